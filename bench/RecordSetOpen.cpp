@@ -1,0 +1,56 @@
+// Opening a result set through the program's RecordSet against a plain QSqlQuery over the
+// same statement: the record set's overhead per row.
+#include "data/Connection.h"
+#include "data/RecordSet.h"
+#include "support/TestDatabases.h"
+
+#include <QSqlQuery>
+#include <benchmark/benchmark.h>
+
+namespace {
+
+QString statement(int rows)
+{
+    return QStringLiteral("SELECT g AS ID, 'Misafir ' || g AS NAME, g * 1.5 AS AMOUNT, "
+                          "LOCALTIMESTAMP AS CREATEDATE FROM generate_series(1, %1) AS g")
+        .arg(rows);
+}
+
+Connection &connection()
+{
+    static Connection db(QStringLiteral("DB"));
+    if (db.connectionString().isEmpty())
+        db.setConnectionString(TestDatabases::instance().parkConnectionString());
+    return db;
+}
+
+void RecordSetOpen(benchmark::State &state)
+{
+    const QString sql = statement(int(state.range(0)));
+    for (auto _ : state) {
+        RecordSet set;
+        set.open(connection(), sql);
+        benchmark::DoNotOptimize(set.recordCount());
+    }
+}
+
+void PlainQueryOpen(benchmark::State &state)
+{
+    const QString sql = statement(int(state.range(0)));
+    for (auto _ : state) {
+        QSqlQuery query(connection().database());
+        query.exec(sql);
+        int rows = 0;
+        while (query.next()) {
+            for (int i = 0; i < 4; ++i)
+                benchmark::DoNotOptimize(query.value(i));
+            ++rows;
+        }
+        benchmark::DoNotOptimize(rows);
+    }
+}
+
+} // namespace
+
+BENCHMARK(RecordSetOpen)->Arg(100)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(PlainQueryOpen)->Arg(100)->Arg(10000)->Unit(benchmark::kMillisecond);

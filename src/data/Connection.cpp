@@ -1,0 +1,213 @@
+#include "data/Connection.h"
+
+#include "data/ConnectionString.h"
+#include "data/DbError.h"
+
+#include <QAtomicInt>
+#include <QSqlDriver>
+#include <QSqlError>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+QAtomicInt connectionCounter;
+
+QString odbcValue(const QString &value)
+{
+    return u'{' + QString(value).replace(u"}"_s, u"}}"_s) + u'}';
+}
+
+// Connection-loss wording of the drivers in use (libpq, FreeTDS, psqlODBC) and the SQLSTATE
+// class 08 / operator intervention codes that servers send when they drop a session.
+bool isConnectionLoss(const QSqlError &error)
+{
+    if (error.type() == QSqlError::ConnectionError)
+        return true;
+    const QString code = error.nativeErrorCode();
+    if (code.startsWith(u"08") || code == u"57P01" || code == u"57P02" || code == u"57P03")
+        return true;
+    static const QStringList markers = {
+        u"server closed the connection"_s, u"no connection to the server"_s,
+        u"terminating connection"_s,       u"could not connect"_s,
+        u"connection to server"_s,         u"Communication link failure"_s,
+        u"Write to the server failed"_s,   u"Read from the server failed"_s,
+        u"Connection refused"_s,
+    };
+    const QString text = error.text();
+    for (const QString &marker : markers)
+        if (text.contains(marker, Qt::CaseInsensitive))
+            return true;
+    return false;
+}
+
+QString errorText(const QSqlError &error)
+{
+    QString text = error.databaseText().trimmed();
+    const QString driver = error.driverText().trimmed();
+    if (text.isEmpty())
+        text = driver;
+    return text.isEmpty() ? u"bilinmeyen veritabanı hatası"_s : text;
+}
+
+} // namespace
+
+Connection::Connection(const QString &name)
+    : m_name(name), m_qtName(u"nesk-%1-%2"_s.arg(name).arg(connectionCounter.fetchAndAddRelaxed(1)))
+{
+}
+
+Connection::~Connection()
+{
+    if (QSqlDatabase::contains(m_qtName)) {
+        {
+            QSqlDatabase db = QSqlDatabase::database(m_qtName, false);
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(m_qtName);
+    }
+}
+
+void Connection::setConnectionString(const QString &text)
+{
+    m_connectionString = text;
+    m_configured = false;
+}
+
+bool Connection::isConnected() const
+{
+    return QSqlDatabase::contains(m_qtName) && QSqlDatabase::database(m_qtName, false).isOpen();
+}
+
+SqlDialect Connection::dialect() const
+{
+    try {
+        const ConnectionString cs = ConnectionString::parse(m_connectionString);
+        switch (cs.engine()) {
+        case ConnectionString::Engine::PostgreSql:
+            return SqlDialect(SqlDialect::Kind::PostgreSql);
+        case ConnectionString::Engine::Odbc:
+            return SqlDialect(cs.value(u"Driver"_s).contains(u"PostgreSQL"_s, Qt::CaseInsensitive)
+                                  ? SqlDialect::Kind::PostgreSql
+                                  : SqlDialect::Kind::TSql);
+        case ConnectionString::Engine::SqlServer:
+            break;
+        }
+    } catch (const DbError &) {
+    }
+    return SqlDialect(SqlDialect::Kind::TSql);
+}
+
+void Connection::configure()
+{
+    if (m_configured)
+        return;
+    if (m_connectionString.trimmed().isEmpty())
+        throw DbError(u"Bağlantı tanımlı değil: %1 bağlantısının tanımı boş."_s.arg(m_name),
+                      DbError::Kind::Connection);
+    const ConnectionString cs = ConnectionString::parse(m_connectionString);
+    if (QSqlDatabase::contains(m_qtName)) {
+        QSqlDatabase::database(m_qtName, false).close();
+        QSqlDatabase::removeDatabase(m_qtName);
+    }
+    QSqlDatabase db;
+    switch (cs.engine()) {
+    case ConnectionString::Engine::PostgreSql: {
+        db = QSqlDatabase::addDatabase(u"QPSQL"_s, m_qtName);
+        db.setHostName(cs.host());
+        if (cs.port() > 0)
+            db.setPort(cs.port());
+        db.setDatabaseName(cs.catalog());
+        db.setUserName(cs.user());
+        db.setPassword(cs.password());
+        db.setConnectOptions(u"connect_timeout=10;application_name=Nesk"_s);
+        break;
+    }
+    case ConnectionString::Engine::SqlServer: {
+        // FreeTDS through unixODBC: TDS 7.4 and UTF-8 so that Turkish letters survive.
+        db = QSqlDatabase::addDatabase(u"QODBC"_s, m_qtName);
+        QStringList parts;
+        const QString driver = cs.value(u"Driver"_s);
+        parts << u"DRIVER="_s + odbcValue(driver.isEmpty() ? u"FreeTDS"_s : driver)
+              << u"SERVER="_s + odbcValue(cs.host())
+              << u"PORT="_s + QString::number(cs.port() > 0 ? cs.port() : 1433)
+              << u"DATABASE="_s + odbcValue(cs.catalog()) << u"TDS_Version=7.4"_s
+              << u"ClientCharset=UTF-8"_s;
+        if (!cs.integratedSecurity())
+            parts << u"UID="_s + odbcValue(cs.user()) << u"PWD="_s + odbcValue(cs.password());
+        db.setDatabaseName(parts.join(u';'));
+        db.setConnectOptions(u"SQL_ATTR_LOGIN_TIMEOUT=10"_s);
+        break;
+    }
+    case ConnectionString::Engine::Odbc: {
+        // OLE DB for ODBC: everything but the provider is the ODBC connection string.
+        db = QSqlDatabase::addDatabase(u"QODBC"_s, m_qtName);
+        QStringList parts;
+        for (const QString &piece : m_connectionString.split(u';', Qt::SkipEmptyParts))
+            if (!piece.trimmed().startsWith(u"Provider"_s, Qt::CaseInsensitive))
+                parts << piece.trimmed();
+        db.setDatabaseName(parts.join(u';'));
+        break;
+    }
+    }
+    if (!db.isValid())
+        throw DbError(u"Bağlantı kurulamadı: %1 sürücüsü yüklenemedi."_s.arg(db.driverName()),
+                      DbError::Kind::Connection);
+    m_configured = true;
+}
+
+void Connection::connect()
+{
+    configure();
+    QSqlDatabase db = QSqlDatabase::database(m_qtName, false);
+    if (db.isOpen())
+        return;
+    if (!db.open())
+        throw DbError(u"Bağlantı kurulamadı: %1"_s.arg(errorText(db.lastError())),
+                      DbError::Kind::Connection);
+    const QString setup = dialect().sessionSetup();
+    if (!setup.isEmpty()) {
+        QSqlQuery query(db);
+        if (!query.exec(setup))
+            raise(query.lastError());
+    }
+}
+
+void Connection::disconnect()
+{
+    if (QSqlDatabase::contains(m_qtName))
+        QSqlDatabase::database(m_qtName, false).close();
+}
+
+QSqlDatabase Connection::database()
+{
+    connect();
+    return QSqlDatabase::database(m_qtName, false);
+}
+
+QSqlQuery Connection::execute(const QString &sql, const QVariantList &parameters, bool forwardOnly)
+{
+    QSqlQuery query(database());
+    query.setForwardOnly(forwardOnly);
+    if (parameters.isEmpty()) {
+        if (!query.exec(sql))
+            raise(query.lastError());
+        return query;
+    }
+    if (!query.prepare(sql))
+        raise(query.lastError());
+    for (const QVariant &value : parameters)
+        query.addBindValue(value);
+    if (!query.exec())
+        raise(query.lastError());
+    return query;
+}
+
+void Connection::raise(const QSqlError &error)
+{
+    if (isConnectionLoss(error)) {
+        disconnect();
+        throw DbError(u"Bağlantı koptu: %1"_s.arg(errorText(error)), DbError::Kind::Connection);
+    }
+    throw DbError(errorText(error));
+}

@@ -1,0 +1,166 @@
+#include "data/ConnectionString.h"
+
+#include "data/DbError.h"
+
+namespace {
+
+QString configurationError(const QString &what)
+{
+    return QStringLiteral("Bağlantı tanımı okunamadı: %1").arg(what);
+}
+
+ConnectionString::Engine engineOf(const QString &provider)
+{
+    const QString p = provider.trimmed().toUpper();
+    if (p.startsWith(u"SQLOLEDB") || p.startsWith(u"SQLNCLI") || p.startsWith(u"MSOLEDBSQL")
+        || p == u"SQL SERVER")
+        return ConnectionString::Engine::SqlServer;
+    if (p.startsWith(u"POSTGRESQL") || p.startsWith(u"PGNP"))
+        return ConnectionString::Engine::PostgreSql;
+    if (p.startsWith(u"MSDASQL"))
+        return ConnectionString::Engine::Odbc;
+    if (p.isEmpty())
+        throw DbError(configurationError(QStringLiteral("Provider boş")),
+                      DbError::Kind::Configuration);
+    throw DbError(configurationError(QStringLiteral("bilinmeyen sağlayıcı \"%1\"").arg(provider)),
+                  DbError::Kind::Configuration);
+}
+
+} // namespace
+
+ConnectionString ConnectionString::parse(const QString &text)
+{
+    ConnectionString result;
+    int i = 0;
+    const int n = int(text.size());
+    while (i < n) {
+        while (i < n && (text[i].isSpace() || text[i] == u';'))
+            ++i;
+        if (i >= n)
+            break;
+        const int eq = int(text.indexOf(u'=', i));
+        if (eq < 0)
+            throw DbError(configurationError(QStringLiteral("\"%1\" bölümünde '=' yok")
+                                                 .arg(text.mid(i).trimmed())),
+                          DbError::Kind::Configuration);
+        const QString key = text.mid(i, eq - i).trimmed();
+        if (key.isEmpty())
+            throw DbError(configurationError(QStringLiteral("%1. karakterde anahtar adı yok")
+                                                 .arg(eq + 1)),
+                          DbError::Kind::Configuration);
+        i = eq + 1;
+        while (i < n && text[i] == u' ')
+            ++i;
+        QString value;
+        if (i < n && (text[i] == u'"' || text[i] == u'\'')) {
+            const QChar quote = text[i++];
+            for (;;) {
+                if (i >= n)
+                    throw DbError(configurationError(QStringLiteral("\"%1\" değerinin tırnağı "
+                                                                    "kapanmamış")
+                                                         .arg(key)),
+                                  DbError::Kind::Configuration);
+                if (text[i] == quote) {
+                    if (i + 1 < n && text[i + 1] == quote) { // doubled quote inside the value
+                        value += quote;
+                        i += 2;
+                        continue;
+                    }
+                    ++i;
+                    break;
+                }
+                value += text[i++];
+            }
+            while (i < n && text[i] == u' ')
+                ++i;
+            if (i < n && text[i] != u';')
+                throw DbError(configurationError(QStringLiteral("\"%1\" değerinden sonra ';' "
+                                                                "bekleniyordu")
+                                                     .arg(key)),
+                              DbError::Kind::Configuration);
+        } else {
+            const int semi = int(text.indexOf(u';', i));
+            const int end = semi < 0 ? n : semi;
+            value = text.mid(i, end - i).trimmed();
+            i = end;
+        }
+        result.m_pairs.append({key, value});
+    }
+    // UniDAC strings name their provider under "Provider Name".
+    if (!result.contains(QStringLiteral("Provider"))
+        && result.contains(QStringLiteral("Provider Name")))
+        result.m_pairs.append({QStringLiteral("Provider"),
+                               result.value(QStringLiteral("Provider Name"))});
+    if (!result.contains(QStringLiteral("Provider")))
+        throw DbError(configurationError(QStringLiteral("Provider belirtilmemiş")),
+                      DbError::Kind::Configuration);
+    result.m_engine = engineOf(result.provider());
+    return result;
+}
+
+QString ConnectionString::value(const QString &key) const
+{
+    // The last occurrence wins, as with the OLE DB parser.
+    for (auto it = m_pairs.crbegin(); it != m_pairs.crend(); ++it)
+        if (it->first.compare(key, Qt::CaseInsensitive) == 0)
+            return it->second;
+    return {};
+}
+
+bool ConnectionString::contains(const QString &key) const
+{
+    for (const auto &pair : m_pairs)
+        if (pair.first.compare(key, Qt::CaseInsensitive) == 0)
+            return true;
+    return false;
+}
+
+QString ConnectionString::host() const
+{
+    QString source = value(QStringLiteral("Data Source"));
+    if (source.isEmpty())
+        source = value(QStringLiteral("Server"));
+    const int comma = int(source.indexOf(u','));
+    return comma < 0 ? source.trimmed() : source.left(comma).trimmed();
+}
+
+int ConnectionString::port() const
+{
+    QString source = value(QStringLiteral("Data Source"));
+    if (source.isEmpty())
+        source = value(QStringLiteral("Server"));
+    const int comma = int(source.indexOf(u','));
+    QString portText = comma < 0 ? value(QStringLiteral("Port")) : source.mid(comma + 1).trimmed();
+    if (portText.isEmpty())
+        return 0;
+    bool ok = false;
+    const int port = portText.toInt(&ok);
+    if (!ok || port <= 0 || port > 65535)
+        throw DbError(configurationError(QStringLiteral("geçersiz port \"%1\"").arg(portText)),
+                      DbError::Kind::Configuration);
+    return port;
+}
+
+QString ConnectionString::catalog() const
+{
+    QString c = value(QStringLiteral("Initial Catalog"));
+    return c.isEmpty() ? value(QStringLiteral("Database")) : c;
+}
+
+QString ConnectionString::user() const
+{
+    QString u = value(QStringLiteral("User ID"));
+    return u.isEmpty() ? value(QStringLiteral("UID")) : u;
+}
+
+QString ConnectionString::password() const
+{
+    return contains(QStringLiteral("Password")) ? value(QStringLiteral("Password"))
+                                                : value(QStringLiteral("PWD"));
+}
+
+bool ConnectionString::integratedSecurity() const
+{
+    const QString v = value(QStringLiteral("Integrated Security")).toUpper();
+    return v == u"SSPI" || v == u"TRUE" || v == u"YES";
+}

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QList>
+#include <QPair>
+#include <QString>
+
+// An OLE DB style connection string ("Provider=…;Data Source=…;Initial Catalog=DIDA;…").
+// Keys are matched without regard to case, values keep their text; a value may be quoted
+// with double or single quotes to hold a semicolon.
+class ConnectionString
+{
+public:
+    enum class Engine { SqlServer, PostgreSql, Odbc };
+
+    // Throws DbError(Configuration) naming the fault when the text cannot be read or names
+    // a provider this program cannot speak to.
+    static ConnectionString parse(const QString &text);
+
+    QString value(const QString &key) const;
+    bool contains(const QString &key) const;
+
+    Engine engine() const { return m_engine; }
+    QString provider() const { return value(QStringLiteral("Provider")); }
+    QString host() const;
+    int port() const; // 0 when the string names none
+    QString catalog() const;
+    QString user() const;
+    QString password() const;
+    bool integratedSecurity() const;
+
+private:
+    QList<QPair<QString, QString>> m_pairs;
+    Engine m_engine = Engine::SqlServer;
+};

@@ -1,0 +1,76 @@
+#include "data/SqlDialect.h"
+
+using namespace Qt::StringLiterals;
+
+QString SqlDialect::quoteIdentifier(const QString &name) const
+{
+    if (isTSql())
+        return u'[' + QString(name).replace(u"]"_s, u"]]"_s) + u']';
+    return u'"' + name.toLower().replace(u"\""_s, u"\"\""_s) + u'"';
+}
+
+QString SqlDialect::topClause(int rows) const
+{
+    return isTSql() ? QStringLiteral("TOP %1 ").arg(rows) : QString();
+}
+
+QString SqlDialect::limitClause(int rows) const
+{
+    return isTSql() ? QString() : QStringLiteral(" LIMIT %1").arg(rows);
+}
+
+QString SqlDialect::tableHint(const QString &hints) const
+{
+    return isTSql() ? QStringLiteral(" WITH(%1)").arg(hints) : QString();
+}
+
+QString SqlDialect::isNull(const QString &expression, const QString &replacement) const
+{
+    return QStringLiteral("%1(%2, %3)")
+        .arg(isTSql() ? QStringLiteral("ISNULL") : QStringLiteral("COALESCE"), expression,
+             replacement);
+}
+
+QString SqlDialect::currentDateTime() const
+{
+    return isTSql() ? QStringLiteral("GETDATE()") : QStringLiteral("LOCALTIMESTAMP");
+}
+
+QString SqlDialect::datePart(const QString &part, const QString &expression) const
+{
+    if (isTSql())
+        return QStringLiteral("DATEPART(%1, %2)").arg(part, expression);
+    return QStringLiteral("CAST(EXTRACT(%1 FROM %2) AS INTEGER)").arg(part, expression);
+}
+
+QString SqlDialect::procedureCall(const QString &name, const QStringList &parameterNames) const
+{
+    QStringList arguments;
+    for (const QString &parameter : parameterNames) {
+        const QString bare = parameter.startsWith(u'@') ? parameter.mid(1) : parameter;
+        arguments << (isTSql() ? u'@' + bare + u"=?"_s : bare.toLower() + u" => ?"_s);
+    }
+    if (isTSql())
+        return QStringLiteral("SET NOCOUNT ON; EXEC %1 %2")
+            .arg(quoteIdentifier(name), arguments.join(u", "_s));
+    return QStringLiteral("SELECT * FROM %1(%2)").arg(name.toLower(), arguments.join(u", "_s));
+}
+
+QString SqlDialect::nextCounterQuery() const
+{
+    if (isTSql())
+        return QStringLiteral("SET NOCOUNT ON; DECLARE @ID INT; "
+                              "EXEC [SPREADID2] ?, ?, @ID OUTPUT; SELECT @ID");
+    return QStringLiteral("SELECT spreadid2(?, ?)");
+}
+
+QString SqlDialect::lastIdentityQuery() const
+{
+    return isTSql() ? QStringLiteral("SELECT SCOPE_IDENTITY()") : QStringLiteral("SELECT lastval()");
+}
+
+QString SqlDialect::sessionSetup() const
+{
+    // PostgreSQL has no read-uncommitted level; its read committed is the nearest.
+    return isTSql() ? QStringLiteral("SET TRANSACTION ISOLATION LEVEL READ UNCOMMITTED") : QString();
+}

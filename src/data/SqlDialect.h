@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+// The one place where the two SQL engines differ. T-SQL is what the park's server speaks and
+// where a statement's text is fixed it is reproduced exactly; PostgreSQL is what development,
+// the tests and the demo run. On PostgreSQL every object is created with unquoted names, so
+// identifiers travel in lower case.
+class SqlDialect
+{
+public:
+    enum class Kind { TSql, PostgreSql };
+
+    explicit SqlDialect(Kind kind = Kind::TSql) : m_kind(kind) {}
+
+    Kind kind() const { return m_kind; }
+    bool isTSql() const { return m_kind == Kind::TSql; }
+
+    // [NAME] / "name"
+    QString quoteIdentifier(const QString &name) const;
+    // "TOP 10 " placed after SELECT; empty on PostgreSQL.
+    QString topClause(int rows) const;
+    // " LIMIT 10" placed at the end of the statement; empty on T-SQL.
+    QString limitClause(int rows) const;
+    // " WITH(NOLOCK)" after a table name, with the given hints; empty on PostgreSQL.
+    QString tableHint(const QString &hints = QStringLiteral("NOLOCK")) const;
+    QString isNull(const QString &expression, const QString &replacement) const;
+    QString currentDateTime() const;
+    // part is YEAR, MONTH, DAY, HOUR, MINUTE or SECOND
+    QString datePart(const QString &part, const QString &expression) const;
+    // A call of a stored procedure with named parameters bound positionally ("?"), in the
+    // order given. The parameter names are written as on T-SQL ("@EMAIL").
+    QString procedureCall(const QString &name, const QStringList &parameterNames) const;
+    // The next free key of a table's key column, as a one-row, one-column result; the
+    // table and column names are bound as the two parameters.
+    QString nextCounterQuery() const;
+    // The identity value created by the last insert on this session.
+    QString lastIdentityQuery() const;
+    // Run once after connecting; empty when the engine has no such setting.
+    QString sessionSetup() const;
+
+private:
+    Kind m_kind;
+};

@@ -1,0 +1,30 @@
+#include "data/Transaction.h"
+
+#include "data/Connection.h"
+#include "data/DbError.h"
+
+#include <QSqlError>
+
+using namespace Qt::StringLiterals;
+
+Transaction::Transaction(Connection &connection) : m_connection(connection)
+{
+    QSqlDatabase db = m_connection.database();
+    if (!db.transaction())
+        m_connection.raise(db.lastError());
+    m_open = true;
+}
+
+Transaction::~Transaction()
+{
+    if (m_open && m_connection.isConnected())
+        m_connection.database().rollback();
+}
+
+void Transaction::commit()
+{
+    QSqlDatabase db = m_connection.database();
+    if (!db.commit())
+        m_connection.raise(db.lastError());
+    m_open = false;
+}

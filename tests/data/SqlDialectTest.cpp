@@ -1,0 +1,67 @@
+#include "data/SqlDialect.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace {
+
+struct DialectCase
+{
+    const char *construct;
+    std::function<QString(const SqlDialect &)> build;
+    const char16_t *tsql;
+    const char16_t *postgres;
+};
+
+class DialectTexts : public ::testing::TestWithParam<DialectCase>
+{
+};
+
+TEST_P(DialectTexts, WritesEachConstructForBothEngines)
+{
+    const DialectCase &c = GetParam();
+    EXPECT_EQ(c.build(SqlDialect(SqlDialect::Kind::TSql)), QString::fromUtf16(c.tsql));
+    EXPECT_EQ(c.build(SqlDialect(SqlDialect::Kind::PostgreSql)), QString::fromUtf16(c.postgres));
+}
+
+const DialectCase dialectCases[] = {
+    {"identifier", [](const SqlDialect &d) { return d.quoteIdentifier(QStringLiteral("PACKAGETOUR_RESERVATION")); },
+     u"[PACKAGETOUR_RESERVATION]", u"\"packagetour_reservation\""},
+    {"identifier with closing bracket and quote", [](const SqlDialect &d) { return d.quoteIdentifier(QStringLiteral("A]B\"C")); },
+     u"[A]]B\"C]", u"\"a]b\"\"c\""},
+    {"top", [](const SqlDialect &d) { return d.topClause(100); }, u"TOP 100 ", u""},
+    {"limit", [](const SqlDialect &d) { return d.limitClause(100); }, u"", u" LIMIT 100"},
+    {"nolock hint", [](const SqlDialect &d) { return d.tableHint(); }, u" WITH(NOLOCK)", u""},
+    {"other hints", [](const SqlDialect &d) { return d.tableHint(QStringLiteral("NOLOCK, INDEX(IX_PNR)")); },
+     u" WITH(NOLOCK, INDEX(IX_PNR))", u""},
+    {"isnull", [](const SqlDialect &d) { return d.isNull(QStringLiteral("AMOUNT"), QStringLiteral("0")); },
+     u"ISNULL(AMOUNT, 0)", u"COALESCE(AMOUNT, 0)"},
+    {"now", [](const SqlDialect &d) { return d.currentDateTime(); }, u"GETDATE()", u"LOCALTIMESTAMP"},
+    {"date part", [](const SqlDialect &d) { return d.datePart(QStringLiteral("YEAR"), QStringLiteral("CREATEDATE")); },
+     u"DATEPART(YEAR, CREATEDATE)", u"CAST(EXTRACT(YEAR FROM CREATEDATE) AS INTEGER)"},
+    {"procedure call", [](const SqlDialect &d) {
+         return d.procedureCall(QStringLiteral("SP_PORTAL_LOGIN"),
+                                {QStringLiteral("@EMAIL"), QStringLiteral("@PASSORRESID"), QStringLiteral("@ISCORP"), QStringLiteral("@PORTALID")}); },
+     u"SET NOCOUNT ON; EXEC [SP_PORTAL_LOGIN] @EMAIL=?, @PASSORRESID=?, @ISCORP=?, @PORTALID=?",
+     u"SELECT * FROM sp_portal_login(email => ?, passorresid => ?, iscorp => ?, portalid => ?)"},
+    {"procedure without parameters", [](const SqlDialect &d) { return d.procedureCall(QStringLiteral("SP_X"), {}); },
+     u"SET NOCOUNT ON; EXEC [SP_X] ", u"SELECT * FROM sp_x()"},
+    {"next counter", [](const SqlDialect &d) { return d.nextCounterQuery(); },
+     u"SET NOCOUNT ON; DECLARE @ID INT; EXEC [SPREADID2] ?, ?, @ID OUTPUT; SELECT @ID",
+     u"SELECT spreadid2(?, ?)"},
+    {"identity", [](const SqlDialect &d) { return d.lastIdentityQuery(); }, u"SELECT SCOPE_IDENTITY()", u"SELECT lastval()"},
+    {"session set-up", [](const SqlDialect &d) { return d.sessionSetup(); },
+     u"SET TRANSACTION ISOLATION LEVEL READ UNCOMMITTED", u""},
+};
+
+INSTANTIATE_TEST_SUITE_P(Constructs, DialectTexts, ::testing::ValuesIn(dialectCases),
+                         [](const auto &info) {
+                             std::string name = info.param.construct;
+                             for (char &ch : name)
+                                 if (!isalnum(static_cast<unsigned char>(ch)))
+                                     ch = '_';
+                             return name;
+                         });
+
+} // namespace
