@@ -1,0 +1,215 @@
+#include "fiscal/TYazarKasa.h"
+
+#include "data/NeskError.h"
+
+#include <QJsonDocument>
+#include <QJsonParseError>
+#include <QJsonValue>
+#include <QLocale>
+#include <QTcpSocket>
+#include <charconv>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// No answer of the protocol comes near this; a service that sends more is not one.
+constexpr qint64 MaxAnswerLength = 1 << 20;
+
+const QString BaglantiKurulamadi = u"Bağlantı Kurulamadı. Hata: "_s;
+
+int remainingMs(const QDeadlineTimer &deadline)
+{
+    return int(qMax<qint64>(0, deadline.remainingTime()));
+}
+
+} // namespace
+
+TYazarKasa::TYazarKasa(std::chrono::milliseconds timeout) : m_timeout(timeout) {}
+
+TYazarKasa::~TYazarKasa() = default;
+
+double TYazarKasa::wireAmount(float amount)
+{
+    char text[64];
+    const auto written = std::to_chars(std::begin(text), std::end(text), amount);
+    double value = 0;
+    std::from_chars(text, written.ptr, value);
+    return value;
+}
+
+YazarKasaCevap TYazarKasa::Baglan(const QString &IpAdres, int Port, const QString &TerminalNo)
+{
+    BaglantiyiKes();
+    if (IpAdres.trimmed().isEmpty())
+        return {-1, false, BaglantiKurulamadi + u"yazarkasa adresi (IP) tanımlı değil."_s};
+    if (Port < 1 || Port > 65535)
+        return {-1, false, BaglantiKurulamadi + u"geçersiz port %1."_s.arg(Port)};
+
+    const QDeadlineTimer deadline(m_timeout);
+    m_socket = std::make_unique<QTcpSocket>();
+    m_socket->connectToHost(IpAdres.trimmed(), quint16(Port));
+    if (!m_socket->waitForConnected(remainingMs(deadline))) {
+        const QString reason = socketErrorText();
+        m_socket.reset();
+        return {-1, false, BaglantiKurulamadi + reason};
+    }
+    try {
+        const YazarKasaCevap cevap = exchange(u"Baglan"_s,
+                                              {{u"IpAdres"_s, IpAdres},
+                                               {u"Port"_s, Port},
+                                               {u"TerminalNo"_s, TerminalNo}},
+                                              deadline);
+        if (!cevap.Basarili)
+            BaglantiyiKes();
+        return cevap;
+    } catch (const NeskError &e) {
+        return {-1, false, BaglantiKurulamadi + e.text()};
+    }
+}
+
+void TYazarKasa::BaglantiyiKes()
+{
+    if (!m_socket)
+        return;
+    m_socket->disconnectFromHost();
+    if (m_socket->state() != QAbstractSocket::UnconnectedState)
+        m_socket->abort();
+    m_socket.reset();
+}
+
+YazarKasaCevap TYazarKasa::BaglantiDurumu()
+{
+    if (!m_socket || m_socket->state() != QAbstractSocket::ConnectedState)
+        return {-1, false, u"Bağlı değil"_s};
+    try {
+        return call(u"BaglantiDurumu"_s);
+    } catch (const NeskError &e) {
+        return {-1, false, e.text()};
+    }
+}
+
+YazarKasaCevap TYazarKasa::KasiyerGiris(int KasiyerKodu, const QString &Sifresi)
+{
+    return call(u"KasiyerGiris"_s, {{u"KasiyerKodu"_s, KasiyerKodu}, {u"Sifresi"_s, Sifresi}});
+}
+
+YazarKasaCevap TYazarKasa::DurumKontrol()
+{
+    return call(u"DurumKontrol"_s);
+}
+
+YazarKasaCevap TYazarKasa::FisBaslat()
+{
+    return call(u"FisBaslat"_s);
+}
+
+YazarKasaCevap TYazarKasa::SatisYap(int plu, float adet, float fiyat)
+{
+    return call(u"SatisYap"_s,
+                {{u"plu"_s, plu}, {u"adet"_s, wireAmount(adet)}, {u"fiyat"_s, wireAmount(fiyat)}});
+}
+
+YazarKasaCevap TYazarKasa::FisiKapat(bool slipKopyasi)
+{
+    return call(u"FisiKapat"_s, {{u"slipKopyasi"_s, slipKopyasi}});
+}
+
+YazarKasaCevap TYazarKasa::FisiIptalEt()
+{
+    return call(u"FisiIptalEt"_s);
+}
+
+YazarKasaCevap TYazarKasa::Odeme(int OdemeTipi, float Tutar)
+{
+    return call(u"Odeme"_s, {{u"OdemeTipi"_s, OdemeTipi}, {u"Tutar"_s, wireAmount(Tutar)}});
+}
+
+YazarKasaCevap TYazarKasa::XRaporu()
+{
+    return call(u"XRaporu"_s);
+}
+
+YazarKasaCevap TYazarKasa::ZRaporu()
+{
+    return call(u"ZRaporu"_s);
+}
+
+YazarKasaCevap TYazarKasa::EBelge(int docType, const QString &text)
+{
+    return call(u"EBelge"_s, {{u"docType"_s, docType}, {u"text"_s, text}});
+}
+
+YazarKasaCevap TYazarKasa::call(const QString &op, const QJsonObject &args)
+{
+    if (!m_socket || m_socket->state() != QAbstractSocket::ConnectedState) {
+        m_socket.reset();
+        throw NeskError(u"Yazarkasaya bağlı değil (%1). Önce yazarkasaya bağlanın."_s.arg(op));
+    }
+    return exchange(op, args, QDeadlineTimer(m_timeout));
+}
+
+YazarKasaCevap TYazarKasa::exchange(const QString &op, const QJsonObject &args,
+                                    const QDeadlineTimer &deadline)
+{
+    const qint64 id = ++m_lastId;
+    const QJsonObject request{{u"id"_s, id}, {u"op"_s, op}, {u"args"_s, args}};
+    m_socket->write(QJsonDocument(request).toJson(QJsonDocument::Compact) + '\n');
+    while (m_socket->bytesToWrite() > 0) {
+        if (!m_socket->waitForBytesWritten(remainingMs(deadline)))
+            fail(op, u"istek gönderilemedi: "_s + socketErrorText());
+    }
+    while (!m_socket->canReadLine()) {
+        if (m_socket->bytesAvailable() > MaxAnswerLength)
+            fail(op, u"cevap satırı çok uzun"_s);
+        if (!m_socket->waitForReadyRead(remainingMs(deadline))) {
+            if (m_socket->state() == QAbstractSocket::ConnectedState
+                && m_socket->error() == QAbstractSocket::SocketTimeoutError) {
+                fail(op, u"yazarkasa servisi %1 saniye içinde cevap vermedi"_s
+                             .arg(QLocale().toString(m_timeout.count() / 1000.0)));
+            }
+            fail(op, socketErrorText());
+        }
+    }
+
+    const QByteArray line = m_socket->readLine().trimmed();
+    QJsonParseError parseError;
+    const QJsonDocument document = QJsonDocument::fromJson(line, &parseError);
+    if (parseError.error != QJsonParseError::NoError || !document.isObject())
+        fail(op, u"cevap geçerli bir JSON nesnesi değil: "_s
+                     + QString::fromUtf8(line.left(200)));
+    const QJsonObject answer = document.object();
+    if (answer.value(u"id"_s).toInteger(-1) != id)
+        fail(op, u"cevabın numarası (id) isteğinkiyle aynı değil"_s);
+    const QJsonValue kod = answer.value(u"Kod"_s);
+    const QJsonValue basarili = answer.value(u"Basarili"_s);
+    const QJsonValue mesaj = answer.value(u"Mesaj"_s);
+    if (!kod.isDouble() || !basarili.isBool() || !mesaj.isString())
+        fail(op, u"cevapta \"Kod\", \"Basarili\" ve \"Mesaj\" alanları eksik ya da hatalı"_s);
+    return {kod.toInt(), basarili.toBool(), mesaj.toString()};
+}
+
+void TYazarKasa::fail(const QString &op, const QString &reason)
+{
+    if (m_socket)
+        m_socket->abort();
+    m_socket.reset();
+    throw NeskError(u"Yazarkasa hatası (%1): %2"_s.arg(op, reason));
+}
+
+QString TYazarKasa::socketErrorText() const
+{
+    switch (m_socket->error()) {
+    case QAbstractSocket::ConnectionRefusedError:
+        return u"yazarkasa servisi bağlantıyı reddetti"_s;
+    case QAbstractSocket::RemoteHostClosedError:
+        return u"yazarkasa servisi bağlantıyı kapattı"_s;
+    case QAbstractSocket::HostNotFoundError:
+        return u"yazarkasa adresi bulunamadı"_s;
+    case QAbstractSocket::SocketTimeoutError:
+        return u"yazarkasa servisine %1 saniye içinde ulaşılamadı"_s.arg(
+            QLocale().toString(m_timeout.count() / 1000.0));
+    default:
+        return m_socket->errorString();
+    }
+}

@@ -1,0 +1,66 @@
+#pragma once
+
+#include "fiscal/YazarKasaCevap.h"
+
+#include <QDeadlineTimer>
+#include <QJsonObject>
+#include <QString>
+#include <chrono>
+#include <memory>
+
+class QTcpSocket;
+
+// Proxy of the fiscal register service: one request and one answer per call, each a line of
+// JSON over a TCP connection that Baglan opens (docs/fiscal-register-protocol.md). Calls block
+// the caller for at most timeout(); the program has a single thread, so nothing can re-enter
+// meanwhile.
+//
+// Baglan and BaglantiDurumu report a dead, silent or confused service through a false flag,
+// because their callers decide on that flag. Every other call raises NeskError instead: its
+// callers do not read the flag, and a receipt must not look printed when the service never
+// saw it. A failed call drops the connection, so a late answer cannot be taken for the answer
+// to the next request; the next Baglan connects again.
+class TYazarKasa
+{
+public:
+    static constexpr std::chrono::milliseconds DefaultTimeout{5000};
+
+    explicit TYazarKasa(std::chrono::milliseconds timeout = DefaultTimeout);
+    ~TYazarKasa();
+    TYazarKasa(const TYazarKasa &) = delete;
+    TYazarKasa &operator=(const TYazarKasa &) = delete;
+
+    std::chrono::milliseconds timeout() const { return m_timeout; }
+    void setTimeout(std::chrono::milliseconds timeout) { m_timeout = timeout; }
+
+    YazarKasaCevap Baglan(const QString &IpAdres, int Port, const QString &TerminalNo);
+    void BaglantiyiKes();
+    YazarKasaCevap BaglantiDurumu();
+    YazarKasaCevap KasiyerGiris(int KasiyerKodu, const QString &Sifresi);
+    YazarKasaCevap DurumKontrol();
+    YazarKasaCevap FisBaslat();
+    YazarKasaCevap SatisYap(int plu, float adet, float fiyat);
+    YazarKasaCevap FisiKapat(bool slipKopyasi);
+    YazarKasaCevap FisiIptalEt();
+    YazarKasaCevap Odeme(int OdemeTipi, float Tutar);
+    YazarKasaCevap XRaporu();
+    YazarKasaCevap ZRaporu();
+    YazarKasaCevap EBelge(int docType, const QString &text);
+
+    // The JSON number that carries a single-precision amount: the shortest decimal that reads
+    // back as the same float, so 0.1f travels as 0.1 and not as 0.10000000149011612.
+    static double wireAmount(float amount);
+
+private:
+    // Sends one request on the open connection and reads its answer; raises NeskError (and
+    // drops the connection) when the service is gone, silent past the deadline or unreadable.
+    YazarKasaCevap exchange(const QString &op, const QJsonObject &args,
+                            const QDeadlineTimer &deadline);
+    YazarKasaCevap call(const QString &op, const QJsonObject &args = {});
+    [[noreturn]] void fail(const QString &op, const QString &reason);
+    QString socketErrorText() const;
+
+    std::unique_ptr<QTcpSocket> m_socket;
+    std::chrono::milliseconds m_timeout;
+    qint64 m_lastId = 0;
+};

@@ -1,0 +1,13 @@
+#pragma once
+
+#include <QString>
+
+// The register's answer to one call. The booth reads the flag and the message; the code
+// tells a failing register call (a positive code from the register service) from a failure
+// of the link itself (a negative code set by the proxy).
+struct YazarKasaCevap
+{
+    int Kod = 0;
+    bool Basarili = false;
+    QString Mesaj;
+};
