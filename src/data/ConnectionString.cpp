@@ -2,6 +2,10 @@
 
 #include "data/DbError.h"
 
+#include <QStringList>
+
+using namespace Qt::StringLiterals;
+
 namespace {
 
 QString configurationError(const QString &what)
@@ -163,4 +167,22 @@ bool ConnectionString::integratedSecurity() const
 {
     const QString v = value(QStringLiteral("Integrated Security")).toUpper();
     return v == u"SSPI" || v == u"TRUE" || v == u"YES";
+}
+
+QString ConnectionString::compose(const Parts &parts)
+{
+    auto pair = [](const QString &key, const QString &value) {
+        const bool quote = value.contains(u';') || value.contains(u'"') || value.contains(u'\'')
+            || value != value.trimmed();
+        return key + u'='
+            + (quote ? u'"' + QString(value).replace(u"\""_s, u"\"\""_s) + u'"' : value);
+    };
+    QStringList pieces;
+    pieces << pair(u"Provider"_s, parts.provider);
+    pieces << pair(u"Data Source"_s,
+                   parts.port > 0 ? parts.host + u',' + QString::number(parts.port) : parts.host);
+    pieces << pair(u"Initial Catalog"_s, parts.catalog);
+    pieces << pair(u"User ID"_s, parts.user);
+    pieces << pair(u"Password"_s, parts.password);
+    return pieces.join(u';');
 }

@@ -16,6 +16,18 @@ public:
     // a provider this program cannot speak to.
     static ConnectionString parse(const QString &text);
 
+    struct Parts
+    {
+        QString provider;
+        QString host;
+        int port = 0;
+        QString catalog;
+        QString user;
+        QString password;
+    };
+    // The string for the given parts; values holding a semicolon or a quote are quoted.
+    static QString compose(const Parts &parts);
+
     QString value(const QString &key) const;
     bool contains(const QString &key) const;
 

@@ -1,0 +1,87 @@
+#pragma once
+
+#include "app/ConfigStore.h"
+#include "app/RunMode.h"
+#include "data/AuthorityGates.h"
+#include "data/Connections.h"
+#include "data/OperationLog.h"
+#include "data/Queries.h"
+
+#include <QString>
+
+class Prompt;
+
+// What the main window owns and every other window and logic class reads: the booth state,
+// the connections, the setting stores and the run mode. Created once at start-up and handed
+// on by reference.
+class MainState
+{
+public:
+    // appFolder is AppDizin (with a trailing separator); configIniPath is the workstation file.
+    MainState(const RunMode &runMode, const QString &appFolder, const QString &configIniPath,
+              Prompt &prompt);
+
+    Prompt &prompt;
+    const RunMode runMode;
+    const QString AppDizin;
+    Connections connections;
+    Queries queries;
+    ConfigStore config;
+    OperationLog tLog;
+    AuthorityGates gates;
+
+    // Booth state.
+    double FSepetToplam = 0;
+    int FSeciliUrunId = 0;
+    QString FYazarKasaIp;
+    int FYazarKasaPort = 4444;
+    QString FYazarKasaTerminalNo;
+    int FYazarKasaKasiyerNo = 0;
+    QString FYazarKasaKasiyerSifre;
+    bool FKartOkuyucuKeyboardEmulation = false;
+    QString FKartOkuyuPort;
+    QString FBarkodOkuyucuPort;
+    QString FNeskUrunFarkli;
+    bool FFisKesildi = false;
+    bool FFaturaKesildi = false;
+    bool FRezOlusturudu = false;
+    bool FSepetDegisti = false;
+    int FMarketSec = -1;
+    QString FYerli;
+    QString FYabanci;
+    QString FSession;
+    QString FUserName;
+    int FUserId = 0;
+    int FUcretliAdet = 0;
+    QString FKartFotoYaz;
+    int FAdminLevel = 0;
+    bool acikHesapmi = false;
+    QString FNeskNo;
+    int FNeskID = 0;
+    int pnrAdedi = 0;
+    int PNRi = 0;
+    QString FMacAdresi;
+    QString FPortalId = QStringLiteral("282");
+
+    // Values set at start-up and read elsewhere.
+    QString ComputerName;
+    QString UserFolder;
+    QString TicketTemplateName;
+    QString PhotoFolder;
+    QString RegisterLogFolder;
+    bool NoFiscalReceipt = false;
+    int AnalysisAdminLevel = 8;
+    bool CardGuestFieldsRequired = true;
+    bool SplitReceiptsByLimit = false;
+    int ReceiptLimit = 1200;
+    int LastOperationId = 0;
+    // "Form Basligi" = "2": the main window has a title bar.
+    bool FormTitleBar = false;
+
+    bool FNeskTest() const { return runMode.FNeskTest; }
+
+    // Reads the three stored connection strings and (re)builds the four connections.
+    void BuildConnections();
+    // Creates the user's folder below the program folder once the user is known.
+    void PrepareUserFolder();
+};

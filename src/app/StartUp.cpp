@@ -1,0 +1,120 @@
+#include "app/StartUp.h"
+
+#include "app/MainState.h"
+#include "data/DbError.h"
+#include "data/Prompt.h"
+#include "data/SqlText.h"
+#include "data/Workstation.h"
+
+#include <QDir>
+
+using namespace Qt::StringLiterals;
+
+QString StartUp::photoFolderDefault()
+{
+    return u"\\\\KAVRUPOL-FS\\NeskResimler\\"_s;
+}
+
+StartUp::Outcome StartUp::FormCreate()
+{
+    MainState &s = m_state;
+    ConfigStore &config = s.config;
+    try {
+        s.FPortalId = config.ReadDatabaseIni(u"Sistem"_s, u"PordalId"_s, u"282"_s);
+        config.setPortalId(s.FPortalId);
+        s.BuildConnections();
+        s.FMarketSec = IniSettings::toInteger(
+            config.ReadConfigString(u"Sistem"_s, u"Misafir Seçimi (Yerli(1), Yabancı(0)"_s, u"-1"_s),
+            config.configIni().path(), u"Sistem"_s, u"Misafir Seçimi (Yerli(1), Yabancı(0)"_s);
+        s.FormTitleBar = config.ReadConfigString(u"Sistem"_s, u"Form Basligi"_s, u"0"_s) == u"2"_s;
+        s.FYazarKasaIp = config.ReadConfigString(u"YazarKasa"_s, u"IP"_s, {});
+        s.FYazarKasaPort = config.ReadConfigInteger(u"YazarKasa"_s, u"Port"_s, 4444);
+        s.FYazarKasaTerminalNo = config.ReadConfigString(u"YazarKasa"_s, u"TerminalNo"_s, {});
+        s.FYazarKasaKasiyerNo = config.ReadConfigInteger(u"YazarKasa"_s, u"KasiyerNo"_s, 0);
+        s.FYazarKasaKasiyerSifre = config.ReadConfigString(u"YazarKasa"_s, u"KasiyerSifre"_s, {});
+        s.FNeskNo = config.ReadConfigString(u"Sistem"_s, u"NeskNo"_s, {});
+    } catch (const NeskError &e) {
+        s.prompt.error(e.text());
+        return Outcome::Terminate;
+    }
+
+    s.FNeskID = s.queries.SqlLookupInteger(u"SELECT ID FROM TOUR_PARK_BOOTH WHERE BOOTHNO="_s
+                                           + QuotedStr(s.FNeskNo));
+    try {
+        readBoothSettings();
+    } catch (const DbError &e) {
+        // The database is not reachable: say so and go on to the login, where the connection
+        // can be defined.
+        s.prompt.error(e.text());
+    } catch (const NeskError &e) {
+        s.prompt.error(e.text());
+        return Outcome::Terminate;
+    }
+    if (s.FNeskNo.isEmpty()) {
+        s.prompt.message(u"NeskNo Tanımlı Değil, Tanımlayınız."_s);
+        return Outcome::Terminate;
+    }
+    return Outcome::Continue;
+}
+
+void StartUp::readBoothSettings()
+{
+    MainState &s = m_state;
+    ConfigStore &config = s.config;
+    s.FNeskUrunFarkli = config.ReadConfigString(u"Sistem"_s,
+                                                u"Urunler Tur Listesi Desinationdan Gelsin"_s,
+                                                u"0"_s);
+    s.TicketTemplateName = config.ReadConfigString(u"Sistem"_s, u"Bilet.Fr3 Adi"_s, u"Bilet.Fr3"_s);
+    s.PhotoFolder = config.ReadPortalConfig(u"Resim Yolu"_s, photoFolderDefault());
+    QDir().mkpath(s.AppDizin + u"FR3"_s);
+    s.RegisterLogFolder = s.AppDizin + u'/'
+        + config.ReadPortalConfig(u"Yazarkas Log Dizini"_s, u"FP300ServiceLog"_s) + u'/'
+        + s.FNeskNo;
+    if (s.FNeskNo.isEmpty())
+        return;
+    s.ComputerName = GetWorkstationName();
+    s.FMacAdresi = GetMacAddress(u"\\\\localhost"_s);
+    s.FUcretliAdet = 0;
+    config.ReadPortalConfig(s.ComputerName + u' ' + s.FNeskNo + u" Nolu Nesk Mac Adresi "_s
+                                + s.FMacAdresi,
+                            u"0"_s);
+    s.NoFiscalReceipt = config.ReadPortalConfig(u"PC:"_s + s.ComputerName + u" Nesk:"_s + s.FNeskNo
+                                                    + u" Mac:"_s + s.FMacAdresi
+                                                    + u" Yazarkasa Fis Kesilmesin"_s,
+                                                u"0"_s)
+        == u"3"_s;
+    s.AnalysisAdminLevel = IniSettings::toInteger(
+        config.ReadPortalConfig(u"Analizler Admin Level Seviyesi"_s, u"8"_s), u"SP_READPORTALCONFIG"_s,
+        s.FPortalId, u"Analizler Admin Level Seviyesi"_s);
+    s.gates.setAnalysisAdminLevel(s.AnalysisAdminLevel);
+    s.CardGuestFieldsRequired
+        = config.ReadPortalConfig(u"Kart Misafir Bilgileri Alanlar Zorunlu"_s, u"1"_s) == u"1"_s;
+    s.tLog.setComputerName(s.ComputerName);
+}
+
+void StartUp::AfterLogin()
+{
+    MainState &s = m_state;
+    ConfigStore &config = s.config;
+    s.FKartOkuyuPort = config.ReadConfigString(u"KartOkuyucu"_s, u"Port"_s, u"COM3"_s);
+    s.FKartOkuyucuKeyboardEmulation = config.ReadConfigBool(u"KartOkuyucu"_s, u"KeyboardEmulation"_s, false);
+    s.FBarkodOkuyucuPort = config.ReadConfigString(u"BarkodOkuyucu"_s, u"Port"_s, u"COM1"_s);
+    s.FKartFotoYaz = config.ReadDatabaseIni(u"KartBaski"_s, u"Kart.Fr3 2. Sayfa Basilsin"_s, u"0"_s);
+    s.FYerli = config.ReadDatabaseIni(u"Satis"_s, u"Yerli MarketId"_s, u"1444"_s);
+    s.FYabanci = config.ReadDatabaseIni(u"Satis"_s, u"Yabanci MarketId"_s, u"1453"_s);
+    s.SplitReceiptsByLimit
+        = config.ReadStdConfig(u"Nesk"_s, u"Yazarkasa Fislerini Fislimitine Gore Bolerek Kes"_s, u"0"_s)
+        == u"1"_s;
+    s.ReceiptLimit = IniSettings::toInteger(
+        config.ReadStdConfig(u"Nesk"_s, u"Yazarkasa Fis Limiti"_s, u"1200"_s), u"SP_READSTDCONFIG"_s,
+        u"Nesk"_s, u"Yazarkasa Fis Limiti"_s);
+    s.connections.uniDb.connect();
+    s.PrepareUserFolder();
+    s.tLog.setUser(s.FUserName);
+    s.tLog.open();
+}
+
+QString StartUp::firmaIsim() const
+{
+    return u"Zentrivo Nesk #"_s + m_state.FNeskNo + (m_state.FNeskTest() ? u" - TEST"_s : QString());
+}
