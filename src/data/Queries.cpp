@@ -7,7 +7,11 @@
 
 using namespace Qt::StringLiterals;
 
-Queries::Queries(Connection &db, Prompt &prompt) : m_db(db), m_prompt(prompt) {}
+Queries::Queries(Connection &db, Prompt &prompt) : m_db(db), m_prompt(prompt)
+{
+    qL.setName(u"qL"_s);
+    qL.setPrompt(&prompt);
+}
 
 std::unique_ptr<RecordSet> Queries::QRun(const QString &sql, const QVariantList &parameters)
 {

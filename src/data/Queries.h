@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/RecordSet.h"
+#include "data/ddset/TDDSet.h"
 
 #include <memory>
 
@@ -14,7 +15,7 @@ class Queries
 public:
     Queries(Connection &db, Prompt &prompt);
 
-    RecordSet qL;
+    TDDSet qL;
 
     // Opens a query on DB and hands it to the caller. Errors propagate.
     std::unique_ptr<RecordSet> QRun(const QString &sql, const QVariantList &parameters = {});

@@ -69,6 +69,42 @@ QString SqlDialect::lastIdentityQuery() const
     return isTSql() ? QStringLiteral("SELECT SCOPE_IDENTITY()") : QStringLiteral("SELECT lastval()");
 }
 
+QString SqlDialect::insertReturningIdentity(const QString &insert,
+                                            const QString &identityColumn) const
+{
+    if (isTSql())
+        return u"SET NOCOUNT ON; "_s + insert + u"; SELECT SCOPE_IDENTITY()"_s;
+    return insert + u" RETURNING "_s + quoteIdentifier(identityColumn);
+}
+
+QString SqlDialect::generatedColumnsQuery() const
+{
+    if (isTSql())
+        return {};
+    return QStringLiteral(
+        "SELECT column_name, "
+        "CASE WHEN is_identity = 'YES' OR column_default LIKE 'nextval(%' THEN 1 ELSE 0 END, "
+        "CASE WHEN is_generated = 'ALWAYS' THEN 1 ELSE 0 END "
+        "FROM information_schema.columns WHERE table_name = LOWER(?) "
+        "AND table_schema = ANY (current_schemas(true))");
+}
+
+QString SqlDialect::columnDefaultsQuery() const
+{
+    if (isTSql())
+        return QStringLiteral(
+            "SELECT COLUMN_NAME, COLUMN_DEFAULT, IS_NULLABLE, NUMERIC_PRECISION, "
+            "NUMERIC_PRECISION_RADIX, NUMERIC_SCALE, "
+            "COLUMNPROPERTY(OBJECT_ID(?),COLUMN_NAME,'Iscomputed') AS ISCOMPUTED "
+            "from INFORMATION_SCHEMA.columns where TABLE_name=?");
+    return QStringLiteral(
+        "SELECT COLUMN_NAME, COLUMN_DEFAULT, IS_NULLABLE, NUMERIC_PRECISION, "
+        "NUMERIC_PRECISION_RADIX, NUMERIC_SCALE, "
+        "CASE WHEN IS_GENERATED = 'ALWAYS' THEN 1 ELSE 0 END AS ISCOMPUTED "
+        "FROM INFORMATION_SCHEMA.COLUMNS WHERE TABLE_NAME = LOWER(?) "
+        "AND TABLE_SCHEMA = ANY (current_schemas(true))");
+}
+
 QString SqlDialect::sessionSetup() const
 {
     // PostgreSQL has no read-uncommitted level; its read committed is the nearest.

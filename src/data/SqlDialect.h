@@ -37,6 +37,16 @@ public:
     QString nextCounterQuery() const;
     // The identity value created by the last insert on this session.
     QString lastIdentityQuery() const;
+    // An INSERT statement extended so that it returns the identity value it created as a
+    // one-row, one-column result.
+    QString insertReturningIdentity(const QString &insert, const QString &identityColumn) const;
+    // Columns of a table (bound to the one "?") that the server fills itself, as rows of
+    // name, auto-increment flag (0/1) and computed flag (0/1); empty when the driver reports
+    // this with the result columns.
+    QString generatedColumnsQuery() const;
+    // Name, default text, nullability, numeric precision, radix and scale, and a computed
+    // flag of every column of a table; the table name is bound to each "?".
+    QString columnDefaultsQuery() const;
     // Run once after connecting; empty when the engine has no such setting.
     QString sessionSetup() const;
 

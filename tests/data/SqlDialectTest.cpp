@@ -51,6 +51,10 @@ const DialectCase dialectCases[] = {
      u"SET NOCOUNT ON; DECLARE @ID INT; EXEC [SPREADID2] ?, ?, @ID OUTPUT; SELECT @ID",
      u"SELECT spreadid2(?, ?)"},
     {"identity", [](const SqlDialect &d) { return d.lastIdentityQuery(); }, u"SELECT SCOPE_IDENTITY()", u"SELECT lastval()"},
+    {"insert returning identity", [](const SqlDialect &d) {
+         return d.insertReturningIdentity(QStringLiteral("INSERT INTO [T] ([A]) VALUES (?)"), QStringLiteral("ID")); },
+     u"SET NOCOUNT ON; INSERT INTO [T] ([A]) VALUES (?); SELECT SCOPE_IDENTITY()",
+     u"INSERT INTO [T] ([A]) VALUES (?) RETURNING \"id\""},
     {"session set-up", [](const SqlDialect &d) { return d.sessionSetup(); },
      u"SET TRANSACTION ISOLATION LEVEL READ UNCOMMITTED", u""},
 };

@@ -1,0 +1,618 @@
+#include "data/ddset/TDDSet.h"
+
+#include "data/Connection.h"
+#include "data/NeskError.h"
+#include "data/Prompt.h"
+#include "data/SqlDialect.h"
+#include "data/ddset/TDDTransaction.h"
+
+#include <QDateTime>
+#include <QLocale>
+#include <QRegularExpression>
+#include <QSqlQuery>
+#include <QtDebug>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+Connection *defaultConnection = nullptr;
+Prompt *defaultPrompt = nullptr;
+
+// Longer table expressions are derived tables and stay as written.
+constexpr int maxBracketedTableName = 30;
+
+// PostgreSQL writes column defaults in its own way; they are brought into the form the
+// catalogue of the park's server gives, which the default rules below are written for.
+QString serverStyleDefault(const QString &text, bool isTSql)
+{
+    if (isTSql)
+        return text;
+    static const QRegularExpression quoted(u"^'((?:[^']|'')*)'(::.*)?$"_s);
+    const QRegularExpressionMatch m = quoted.match(text);
+    if (m.hasMatch())
+        return u"(N'"_s + m.captured(1) + u"')"_s;
+    const QString lower = text.toLower();
+    if (lower.startsWith(u"nextval("))
+        return {};
+    if (lower == u"now()" || lower.startsWith(u"current_timestamp")
+        || lower.startsWith(u"localtimestamp") || lower == u"current_date")
+        return u"(getdate())"_s;
+    if (lower == u"gen_random_uuid()")
+        return u"(newid())"_s;
+    if (lower == u"true")
+        return u"((1))"_s;
+    if (lower == u"false")
+        return u"((0))"_s;
+    QString plain = text;
+    const qsizetype cast = plain.indexOf(u"::"_s);
+    if (cast >= 0)
+        plain.truncate(cast);
+    return u"(("_s + plain + u"))"_s;
+}
+
+} // namespace
+
+TDDSet::TDDSet(Prompt *prompt) : m_prompt(prompt) {}
+
+TDDSet::~TDDSet()
+{
+    if (m_transaction)
+        m_transaction->removeDataSet(this);
+}
+
+void TDDSet::setETransaction(TDDTransaction *transaction)
+{
+    if (transaction == m_transaction)
+        return;
+    if (m_transaction)
+        m_transaction->removeDataSet(this);
+    m_transaction = transaction;
+    if (m_transaction)
+        m_transaction->AddDataSet(this);
+}
+
+void TDDSet::setDefaultConnection(Connection *connection)
+{
+    defaultConnection = connection;
+}
+
+void TDDSet::setDefaultPrompt(Prompt *prompt)
+{
+    defaultPrompt = prompt;
+}
+
+void TDDSet::show(const QString &text) const
+{
+    if (Prompt *prompt = m_prompt ? m_prompt : defaultPrompt)
+        prompt->message(text);
+    else
+        qWarning().noquote() << text;
+}
+
+bool TDDSet::transactionReadOnly() const
+{
+    return m_transaction && m_transaction->ReadOnly();
+}
+
+QVariant TDDSet::sessionValue(const QString &name) const
+{
+    return connection() ? connection()->sessionValues().value(name) : QVariant();
+}
+
+void TDDSet::useDefaultConnection(bool showFailure)
+{
+    if (connection())
+        return;
+    if (defaultConnection) {
+        setConnection(defaultConnection);
+        return;
+    }
+    if (showFailure)
+        show(u"%1 veri kümesi için bağlantı bulunamadı"_s.arg(name()));
+}
+
+QString TDDSet::SelectStatement(const SqlDialect &dialect) const
+{
+    QString table = eTableName.size() <= maxBracketedTableName ? dialect.quoteIdentifier(eTableName)
+                                                             : eTableName;
+    const QString index = eForceIndexName.trimmed();
+    QString hints;
+    if (!eNotUseWithNoLock)
+        hints = u"NOLOCK "_s + (index.isEmpty() ? QString() : u", INDEX="_s + index);
+    else if (!index.isEmpty())
+        hints = u"INDEX="_s + index;
+    if (!hints.isEmpty()) {
+        const QString hint = dialect.tableHint(hints);
+        if (!hint.isEmpty())
+            table += hint + u' ';
+    }
+
+    int top = 0;
+    if (!eTop.isEmpty()) {
+        bool ok = false;
+        top = eTop.toInt(&ok);
+        static const QRegularExpression digits(u"^[0-9]+$"_s);
+        if (!ok || !digits.match(eTop).hasMatch())
+            throw NeskError(u"%1: eTop bir satır sayısı olmalı, \"%2\" değil"_s.arg(name(), eTop));
+    }
+
+    QString sql = eDistinct ? u"SELECT DISTINCT "_s : u"SELECT "_s;
+    if (!eTop.isEmpty())
+        sql += dialect.topClause(top);
+    sql += eColumns.isEmpty() ? u" * FROM "_s + table : eColumns + u" FROM "_s + table;
+
+    QString conditions;
+    const auto add = [&conditions](const QString &text) {
+        if (text.trimmed().isEmpty())
+            return;
+        if (!conditions.isEmpty())
+            conditions += u" AND "_s;
+        conditions += u" ("_s + text + u") "_s;
+    };
+    add(eMasterDetayFilter);
+    if (!eFilterOptions.testFlag(foNotUseFilter))
+        add(eFilter);
+    if (!eFilterOptions.testFlag(foNotUseUserFilter))
+        add(eFilterUser);
+    if (!eFilterOptions.testFlag(foNotUseSubeFilter))
+        add(eFilterSube);
+    if (!conditions.trimmed().isEmpty())
+        sql += u" WHERE ("_s + conditions + u')';
+    if (!eOrder.isEmpty())
+        sql += u" ORDER BY "_s + eOrder + u' ';
+    if (!eTop.isEmpty())
+        sql += dialect.limitClause(top);
+    return sql;
+}
+
+QString TDDSet::TableNameFind() const
+{
+    if (!eTableName.isEmpty())
+        return eTableName;
+    const QString text = commandText();
+    const qsizetype from = text.toUpper().indexOf(u"FROM "_s);
+    if (from < 0)
+        return {};
+    const QString rest = text.mid(from + 5, 1000);
+    const qsizetype blank = rest.indexOf(u' ');
+    return blank < 0 ? rest : rest.left(blank);
+}
+
+QString TDDSet::updateTableName() const
+{
+    QString table = TableNameFind().trimmed();
+    if (table.size() >= 2
+        && ((table.startsWith(u'[') && table.endsWith(u']'))
+            || (table.startsWith(u'"') && table.endsWith(u'"'))))
+        table = table.mid(1, table.size() - 2);
+    return table;
+}
+
+int TDDSet::SayacBul()
+{
+    useDefaultConnection(false);
+    if (!connection())
+        throw NeskError(u"%1 veri kümesi için bağlantı bulunamadı"_s.arg(name()));
+    if (fieldCount() == 0)
+        throw NeskError(u"%1 veri kümesinin anahtar alanı yok"_s.arg(name()));
+    QSqlQuery query = connection()->execute(connection()->dialect().nextCounterQuery(),
+                                            {updateTableName(), field(0).name});
+    if (!query.next() || query.value(0).isNull())
+        throw NeskError(u"SPREADID2 %1.%2 için sayaç vermedi"_s.arg(updateTableName(),
+                                                                   field(0).name));
+    bool ok = false;
+    const int counter = query.value(0).toInt(&ok);
+    if (!ok)
+        throw NeskError(u"SPREADID2 sayacı bir tamsayı değil: %1"_s.arg(query.value(0).toString()));
+    return counter;
+}
+
+void TDDSet::InitDefaultValues()
+{
+    if (!eInitDefaultValues)
+        return;
+    eInitDefaultValues = false;
+    const QString table = updateTableName();
+    if (table.isEmpty() || !connection())
+        return;
+    try {
+        const SqlDialect dialect = connection()->dialect();
+        const QString sql = dialect.columnDefaultsQuery();
+        QVariantList parameters;
+        for (qsizetype i = 0; i < sql.count(u'?'); ++i)
+            parameters << table;
+        RecordSet columns;
+        columns.open(*connection(), sql, parameters);
+        for (; !columns.eof(); columns.next()) {
+            const QVariant columnDefault = columns.value(1);
+            if (columnDefault.isNull())
+                continue;
+            const int index = fieldIndex(columns.value(0).toString());
+            if (index < 0)
+                continue;
+            const FieldDef &f = field(index);
+            if (!f.defaultExpression.isEmpty() || f.has(FieldDef::ReadOnly))
+                continue;
+            QString d = serverStyleDefault(columnDefault.toString(), dialect.isTSql());
+            if (d.isEmpty())
+                continue;
+            if (f.type.id() == QMetaType::QUuid) {
+                if (!d.contains(u'{')) {
+                    const qsizetype open = d.indexOf(u"('"_s);
+                    if (open >= 0)
+                        d.replace(open, 2, u"('{"_s);
+                    const qsizetype close = d.indexOf(u"')"_s);
+                    if (close >= 0)
+                        d.replace(close, 2, u"}')"_s);
+                }
+            } else if (f.type.id() == QMetaType::Bool) {
+                d = d == u"0" || d == u"((0))" ? u"False"_s : u"True"_s;
+            } else if (f.isFloat()) {
+                d.replace(u'.', QLocale().decimalPoint());
+            } else if (!f.isDateTime()) {
+                if (d.startsWith(u"(N'"_s))
+                    d = d.mid(3, d.size() - 5);
+                d.remove(u'(').remove(u')');
+            }
+            setDefaultExpression(f.name, d);
+        }
+    } catch (const NeskError &) {
+        // Defaults are a convenience: a table the catalogue does not describe has none.
+    }
+}
+
+bool TDDSet::keyTakesCounter() const
+{
+    if (fieldCount() == 0)
+        return false;
+    const FieldDef &key = field(0);
+    const QString upper = key.name.toUpper();
+    return !key.has(FieldDef::AutoIncrement) && key.type.id() == QMetaType::Int
+        && upper.endsWith(u"ID"_s) && upper.indexOf(u"ID"_s) == upper.size() - 2;
+}
+
+bool TDDSet::Clone()
+{
+    QVariantList remembered;
+    for (int i = 0; i < fieldCount(); ++i)
+        remembered << value(i);
+    if (!insert())
+        return true;
+    if (keyTakesCounter())
+        setValue(0, SayacBul());
+    for (int i = 0; i < fieldCount(); ++i) {
+        const FieldDef &f = field(i);
+        const QString upper = f.name.toUpper();
+        const QVariant &v = remembered.at(i);
+        if (f.has(FieldDef::Calculated) || v.isNull() || !v.isValid() || f.name == u"ID"
+            || upper.contains(u"OTOID"_s) || f.has(FieldDef::AutoIncrement)
+            || (i == 0 && upper.contains(u"ID"_s)))
+            continue;
+        setValue(i, v);
+    }
+    return true;
+}
+
+bool TDDSet::CloseOpen()
+{
+    close();
+    if (!eFilter.isEmpty() && !eTableName.isEmpty() && !eNotClrCT)
+        setCommandText({});
+    open();
+    return isActive();
+}
+
+void TDDSet::RefreshRecord()
+{
+    const bool wasFirst = bof();
+    const bool wasLast = eof();
+    const QByteArray position = bookmark();
+    resync();
+    gotoBookmark(position);
+    if (wasLast && !eof())
+        next();
+    if (wasFirst && !bof())
+        prior();
+}
+
+void TDDSet::RefreshWithoutBlink()
+{
+    const QByteArray position = bookmark();
+    disableControls();
+    try {
+        close();
+        open();
+    } catch (...) {
+        gotoBookmark(position);
+        enableControls();
+        throw;
+    }
+    gotoBookmark(position);
+    enableControls();
+}
+
+bool TDDSet::HasChanges() const
+{
+    return !FInsertedRecords.isEmpty() || !FUpdatedRecords.isEmpty() || !FDeletedRecords.isEmpty()
+        || !FModifiedFields.isEmpty() || state() == State::Edit || state() == State::Insert;
+}
+
+bool TDDSet::HasUncommittedChanges() const
+{
+    return !FInsertedRecords.isEmpty() || !FUpdatedRecords.isEmpty() || !FDeletedRecords.isEmpty()
+        || !FModifiedFields.isEmpty() || isModified();
+}
+
+qint64 TDDSet::BookmarkValue(const QByteArray &bookmark)
+{
+    qint32 v = 1;
+    for (const char byte : bookmark) {
+        const QString text = QString::number(v) + QString::number(quint8(byte));
+        v = qint32(quint32(quint64(text.toLongLong())));
+    }
+    return v;
+}
+
+qint64 TDDSet::GetBookmarkValue() const
+{
+    return BookmarkValue(bookmark());
+}
+
+void TDDSet::EnableScrollEvents()
+{
+    if (FDisableScrollEvents != 0)
+        --FDisableScrollEvents;
+}
+
+void TDDSet::setFilterText(const QString &text)
+{
+    if (m_transaction) {
+        show(u"Transaction kullanıldığında filtre kullanılamaz.!"_s);
+        return;
+    }
+    RecordSet::setFilterText(text);
+}
+
+void TDDSet::setFiltered(bool filtered)
+{
+    if (m_transaction) {
+        show(u"Transaction kullanıldığında filtre kullanılamaz.!"_s);
+        return;
+    }
+    RecordSet::setFiltered(filtered);
+}
+
+void TDDSet::clearChangeLists()
+{
+    FDeletedRecords.clear();
+    FInsertedRecords.clear();
+    FUpdatedRecords.clear();
+    FDelRecords.clear();
+    FInsRecords.clear();
+    FUpdRecords.clear();
+}
+
+void TDDSet::doBeforeOpen()
+{
+    RecordSet::doBeforeOpen();
+    useDefaultConnection(true);
+    if (!commandText().isEmpty() || !connection())
+        return;
+    setCommandText(SelectStatement(connection()->dialect()));
+}
+
+void TDDSet::doAfterOpen()
+{
+    RecordSet::doAfterOpen();
+    InitDefaultValues();
+}
+
+void TDDSet::doAfterClose()
+{
+    if (!eNotClrCT)
+        setCommandText({});
+    clearChangeLists();
+    RecordSet::doAfterClose();
+}
+
+void TDDSet::doOnNewRecord()
+{
+    RecordSet::doOnNewRecord();
+    if (m_transaction) {
+        for (int i = 0; i < fieldCount(); ++i) {
+            QString expression = field(i).defaultExpression;
+            if (expression.isEmpty() || expression.toUpper() == u"NEWID")
+                continue;
+            try {
+                expression.remove(u'(').remove(u')');
+                setDefaultExpression(field(i).name, expression);
+                if (expression.toLower().contains(u"getdate"_s))
+                    setValue(i, QDateTime::currentDateTime());
+                else if (!expression.isEmpty() && expression != u"NULL")
+                    setValue(i, expression);
+            } catch (const NeskError &e) {
+                show(fieldComponentName(i) + u" : "_s + e.text());
+            }
+        }
+    }
+    if (keyTakesCounter())
+        setValue(0, SayacBul());
+    const QVariant branch = sessionValue(u"SessionBranchId"_s);
+    if (eSubeZorunlu && hasField(u"SUBEID"_s) && !branch.toString().isEmpty())
+        setValue(u"SUBEID"_s, branch);
+}
+
+bool TDDSet::doBeforeInsert()
+{
+    if (transactionReadOnly())
+        return false;
+    RecordSet *master = this->master();
+    if (master && master->state() == State::Browse && master->isEmpty())
+        master->insert();
+    if (!eAllowedUpdateKinds.testFlag(ukInsert))
+        return false;
+    if (master && master->state() == State::Insert)
+        master->post();
+    return RecordSet::doBeforeInsert();
+}
+
+bool TDDSet::doBeforeEdit()
+{
+    if (!eAllowedUpdateKinds.testFlag(ukModify) || transactionReadOnly())
+        return false;
+    return RecordSet::doBeforeEdit();
+}
+
+bool TDDSet::doBeforeDelete()
+{
+    if (!eAllowedUpdateKinds.testFlag(ukDelete) || transactionReadOnly())
+        return false;
+    RecordSet::doBeforeDelete();
+    FDeleteRecId = value(0);
+    FDeleteRecBM = bookmark();
+    useDefaultConnection(false);
+    return true;
+}
+
+void TDDSet::doBeforePost()
+{
+    RecordSet *master = this->master();
+    if (!eMasterDetayFilter.trimmed().isEmpty() && master) {
+        QString condition = eMasterDetayFilter;
+        condition.remove(u'(').remove(u')').remove(u' ');
+        const qsizetype equals = condition.indexOf(u'=');
+        if (equals > 0) {
+            const QString detailField = condition.left(equals);
+            const QString masterField = condition.mid(equals + 2);
+            if (!detailField.isEmpty() && !masterField.isEmpty() && hasField(detailField)
+                && master->hasField(masterField))
+                setValue(detailField, master->value(masterField));
+        }
+    }
+
+    if (connection()) {
+        const QString branch = sessionValue(u"SessionBranchId"_s).toString();
+        if (eSubeZorunlu && hasField(u"SUBEID"_s) && !branch.isEmpty()
+            && value(u"SUBEID"_s).isNull())
+            setValue(u"SUBEID"_s, branch);
+        const int userId = sessionValue(u"SessionUserId"_s).toInt();
+        if (userId != 0) {
+            const bool isNew = state() == State::Insert;
+            const QString userField = isNew ? u"ADD_USERID"_s : u"EDIT_USERID"_s;
+            const QString dateField = isNew ? u"ADD_DATE"_s : u"EDIT_DATE"_s;
+            if (hasField(userField) && value(userField).isNull())
+                setValue(userField, userId);
+            if (hasField(dateField))
+                setValue(dateField, QDateTime::currentDateTime());
+        }
+    }
+
+    FLastPostBookmark = bookmark();
+
+    if (!eNotSetNumFZero) {
+        for (int i = 0; i < fieldCount(); ++i) {
+            const FieldDef &f = field(i);
+            try {
+                const QVariant v = value(i);
+                if (f.isString()) {
+                    if (eEmptyStringsToNull && !v.isNull() && v.isValid()
+                        && v.toString().isEmpty())
+                        setValue(i, QVariant());
+                } else if (f.isInteger() || f.isFloat() || f.type.id() == QMetaType::Bool) {
+                    if ((v.isNull() || !v.isValid()) && !f.name.contains(u"ID"_s))
+                        setValue(i, 0);
+                }
+            } catch (const NeskError &e) {
+                show(u"Null to Zero "_s + e.text());
+            }
+        }
+    }
+
+    useDefaultConnection(false);
+    RecordSet::doBeforePost();
+    FIsNewRow = state() == State::Insert;
+
+    if (m_transaction && lockType() == LockType::BatchOptimistic) {
+        QStringList names;
+        for (int i = 0; i < fieldCount(); ++i) {
+            if (field(i).has(FieldDef::Calculated))
+                continue;
+            const QVariant before = oldValue(i);
+            const QVariant now = value(i);
+            const bool beforeNull = before.isNull() || !before.isValid();
+            const bool nowNull = now.isNull() || !now.isValid();
+            const QString beforeText = beforeNull ? QString() : before.toString();
+            const QString nowText = nowNull ? QString() : now.toString();
+            if (((beforeNull && !nowNull) || beforeText != nowText)
+                && !names.contains(field(i).name))
+                names << field(i).name;
+        }
+        Fmdfields = names;
+    }
+}
+
+void TDDSet::doAfterPost()
+{
+    RecordSet::doAfterPost();
+    if (!m_transaction)
+        return;
+    if (Fmdfields && !Fmdfields->isEmpty()) {
+        const qint64 tag = GetBookmarkValue();
+        const QString names = Fmdfields->join(u',');
+        auto entry = std::find_if(FModifiedFields.begin(), FModifiedFields.end(),
+                                  [tag](const auto &e) { return e.first == tag; });
+        if (entry == FModifiedFields.end())
+            FModifiedFields.append({tag, names});
+        else
+            entry->second = names;
+    }
+    Fmdfields.reset();
+    const QByteArray current = bookmark();
+    if (FIsNewRow) {
+        if (!FInsertedRecords.contains(current))
+            FInsertedRecords.append(current);
+    } else if (!FInsertedRecords.contains(FLastPostBookmark)
+               && !FUpdatedRecords.contains(FLastPostBookmark)) {
+        FUpdatedRecords.append(FLastPostBookmark);
+    }
+    FIsNewRow = false;
+    FLastPostBookmark.clear();
+}
+
+void TDDSet::doAfterDelete()
+{
+    RecordSet::doAfterDelete();
+    if (!m_transaction || !FDeleteRecId)
+        return;
+    // A row inserted since the last transaction post never reached the database: forgetting
+    // it is all its deletion needs, and a DELETE of its key could hit another row.
+    const bool neverWritten = FInsertedRecords.removeAll(FDeleteRecBM) > 0;
+    FUpdatedRecords.removeAll(FDeleteRecBM);
+    const qint64 tag = BookmarkValue(FDeleteRecBM);
+    FModifiedFields.removeIf([tag](const auto &entry) { return entry.first == tag; });
+    if (!neverWritten && !FDeleteRecId->isNull() && FDeleteRecId->isValid()) {
+        const qint32 id = FDeleteRecId->toInt();
+        if (!FDeletedRecords.contains(id))
+            FDeletedRecords.append(id);
+    }
+    FDeleteRecId.reset();
+}
+
+void TDDSet::doAfterCancel()
+{
+    RecordSet::doAfterCancel();
+    FLastPostBookmark.clear();
+}
+
+void TDDSet::doBeforeScroll()
+{
+    if (FDisableScrollEvents <= 0)
+        RecordSet::doBeforeScroll();
+}
+
+void TDDSet::doAfterScroll()
+{
+    if (FDisableScrollEvents <= 0)
+        RecordSet::doAfterScroll();
+}
