@@ -1,0 +1,73 @@
+// Opening a table and a view through the table dataset against a plain QSqlQuery over the
+// statement the dataset writes: the dataset's overhead (statement building, reading every
+// row into client-side records, the open hooks).
+#include "data/Connection.h"
+#include "data/ddset/TDDSet.h"
+#include "support/TestDatabases.h"
+
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <benchmark/benchmark.h>
+
+namespace {
+
+Connection &connection()
+{
+    static Connection db(QStringLiteral("DB"));
+    if (db.connectionString().isEmpty()) {
+        db.setConnectionString(TestDatabases::instance().parkConnectionString());
+        db.execute(QStringLiteral(
+            "CREATE TABLE BENCH_TICKETS (ID INTEGER PRIMARY KEY, NAME VARCHAR(50), "
+            "AMOUNT NUMERIC(12,2), QTY INTEGER, CREATEDATE TIMESTAMP, NOTE VARCHAR(100))"));
+        db.execute(QStringLiteral(
+            "INSERT INTO BENCH_TICKETS SELECT g, 'Misafir ' || g, g * 1.5, g % 7, "
+            "LOCALTIMESTAMP, CASE WHEN g % 3 = 0 THEN NULL ELSE 'not ' || g END "
+            "FROM generate_series(1, 10000) AS g"));
+        db.execute(QStringLiteral(
+            "CREATE VIEW VW_BENCH_TICKETS AS SELECT * FROM BENCH_TICKETS WHERE ID <= 100"));
+        db.execute(QStringLiteral("ANALYZE BENCH_TICKETS"));
+    }
+    return db;
+}
+
+QString tableFor(int rows)
+{
+    return rows <= 100 ? QStringLiteral("VW_BENCH_TICKETS") : QStringLiteral("BENCH_TICKETS");
+}
+
+void DatasetOpen(benchmark::State &state)
+{
+    const QString table = tableFor(int(state.range(0)));
+    for (auto _ : state) {
+        TDDSet set;
+        set.setConnection(&connection());
+        set.eTableName = table;
+        set.open();
+        benchmark::DoNotOptimize(set.recordCount());
+    }
+}
+
+void PlainQueryOpen(benchmark::State &state)
+{
+    TDDSet probe;
+    probe.eTableName = tableFor(int(state.range(0)));
+    const QString sql = probe.SelectStatement(connection().dialect());
+    for (auto _ : state) {
+        QSqlQuery query(connection().database());
+        query.setForwardOnly(true);
+        query.exec(sql);
+        const int columns = query.record().count();
+        int rows = 0;
+        while (query.next()) {
+            for (int i = 0; i < columns; ++i)
+                benchmark::DoNotOptimize(query.value(i));
+            ++rows;
+        }
+        benchmark::DoNotOptimize(rows);
+    }
+}
+
+} // namespace
+
+BENCHMARK(DatasetOpen)->Arg(100)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(PlainQueryOpen)->Arg(100)->Arg(10000)->Unit(benchmark::kMillisecond);
