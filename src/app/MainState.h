@@ -6,6 +6,8 @@
 #include "data/Connections.h"
 #include "data/OperationLog.h"
 #include "data/Queries.h"
+#include "fiscal/TYazarKasa.h"
+#include "fiscal/YazarKasaAyarlari.h"
 
 #include <QString>
 
@@ -29,6 +31,7 @@ public:
     ConfigStore config;
     OperationLog tLog;
     AuthorityGates gates;
+    TYazarKasa yk;
 
     // Booth state.
     double FSepetToplam = 0;
@@ -79,6 +82,11 @@ public:
     bool FormTitleBar = false;
 
     bool FNeskTest() const { return runMode.FNeskTest; }
+    YazarKasaAyarlari yazarKasaAyarlari() const
+    {
+        return {FYazarKasaIp, FYazarKasaPort, FYazarKasaTerminalNo, FYazarKasaKasiyerNo,
+                FYazarKasaKasiyerSifre};
+    }
 
     // Reads the three stored connection strings and (re)builds the four connections.
     void BuildConnections();

@@ -34,6 +34,8 @@ void TFDbBaglantiOlustur::showEvent(QShowEvent *event)
         ui->teConnStr->setText(strings.main);
         ui->teUniDacConnStr->setText(strings.uni);
         ui->beNetsisConnStr->setText(strings.ent);
+        for (QLineEdit *edit : {ui->teConnStr, ui->teUniDacConnStr, ui->beNetsisConnStr})
+            edit->setCursorPosition(0);
     } catch (const NeskError &e) {
         QMessageBox::critical(this, windowTitle(), e.text());
     }

@@ -7,6 +7,7 @@
 #include "data/Workstation.h"
 #include "forms/TFDbBaglantiOlustur.h"
 #include "forms/TFGiris.h"
+#include "forms/TFKasaBilgi.h"
 #include "ui_TMainForm.h"
 
 #include <QApplication>
@@ -59,7 +60,6 @@ TMainForm::TMainForm(MainState &state, QWidget *parent)
     wireItem(ui->miAdminSatislari, Gate::AdminSatislari, nullptr);
     wireItem(ui->miRaporlar, Gate::Raporlar, nullptr);
     wireItem(ui->miKasaRaporuTasarla, Gate::KasaRaporuTasarla, nullptr);
-    wireItem(ui->AYazarkasa, std::nullopt, nullptr);
     wireItem(ui->miSms, Gate::Sms, nullptr);
     wireItem(ui->miKiosk, std::nullopt, nullptr);
     wireItem(ui->miBiletTopluDegisiklik, std::nullopt, nullptr);
@@ -101,8 +101,13 @@ TMainForm::~TMainForm()
 void TMainForm::createWindows()
 {
     m_giris = new TFGiris(m_state, this);
+    m_kasaBilgi = new TFKasaBilgi(m_state.yk, m_state.yazarKasaAyarlari(), m_state.prompt, this);
     m_dbBaglantiOlustur = new TFDbBaglantiOlustur(m_state.config, this);
     m_giris->setConnectionDialog([this] { m_dbBaglantiOlustur->exec(); });
+    wireItem(ui->AYazarkasa, std::nullopt, [this] {
+        m_kasaBilgi->show();
+        m_kasaBilgi->raise();
+    });
 }
 
 void TMainForm::wireItem(QAction *action, std::optional<AuthorityGates::Gate> gate,

@@ -17,6 +17,7 @@ class QMenu;
 class QTimer;
 class TFDbBaglantiOlustur;
 class TFGiris;
+class TFKasaBilgi;
 
 // The booth's main window: the frame of the sale screen, the status bar with version, user and
 // clock, and the operations menu. It owns the program's other windows.
@@ -35,6 +36,7 @@ public:
 
     TFGiris *FGiris() const { return m_giris; }
     QMenu *popIslem() const { return m_popIslem; }
+    TFKasaBilgi *FKasaBilgi() const { return m_kasaBilgi; }
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -62,4 +64,5 @@ private:
     QTimer *m_tmrSaat;
     TFGiris *m_giris = nullptr;
     TFDbBaglantiOlustur *m_dbBaglantiOlustur = nullptr;
+    TFKasaBilgi *m_kasaBilgi = nullptr;
 };

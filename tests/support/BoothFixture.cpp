@@ -1,0 +1,51 @@
+#include "support/BoothFixture.h"
+
+#include "app/IniSettings.h"
+#include "data/InvertText.h"
+#include "support/TestDatabases.h"
+
+#include <QDir>
+#include <QWidget>
+
+using namespace Qt::StringLiterals;
+
+BoothFixture::BoothFixture()
+{
+    QDir().mkpath(appFolder());
+}
+
+void BoothFixture::writeConfig(const QString &section, const QString &key, const QString &value)
+{
+    IniSettings(configIniPath(), true).write(section, key, value);
+}
+
+void BoothFixture::writeDatabaseIni(const QString &section, const QString &key,
+                                    const QString &value)
+{
+    IniSettings(databaseIniPath(), false).write(section, key, value);
+}
+
+void BoothFixture::connectToTestDatabases()
+{
+    const QString park = TestDatabases::instance().parkConnectionString();
+    writeDatabaseIni(u"Sql Server Params"_s, u"Param1"_s, InvertText(park));
+    writeDatabaseIni(u"Uni Sql Server Params"_s, u"Param1"_s, InvertText(park));
+    writeDatabaseIni(u"EntDb Sql Server Params"_s, u"Param1"_s,
+                     InvertText(TestDatabases::instance().erpConnectionString()));
+}
+
+MainState &BoothFixture::state(const RunMode &mode)
+{
+    if (!m_state)
+        m_state = std::make_unique<MainState>(mode, appFolder(), configIniPath(), prompt);
+    return *m_state;
+}
+
+void saveScreenshot(QWidget &widget, const QString &name)
+{
+    const QString folder = qEnvironmentVariable("NESK_SCREENSHOT_DIR");
+    if (folder.isEmpty())
+        return;
+    QDir().mkpath(folder);
+    widget.grab().save(QDir(folder).filePath(name + u".png"_s));
+}

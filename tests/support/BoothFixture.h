@@ -1,0 +1,36 @@
+#pragma once
+
+#include "app/MainState.h"
+#include "support/ScriptedPrompt.h"
+
+#include <QTemporaryDir>
+#include <memory>
+
+// A booth on a scratch folder: Config.ini and Database.ini of its own, the park connection
+// pointing at this test binary's databases. Settings can be written before the state is made.
+class BoothFixture
+{
+public:
+    BoothFixture();
+
+    QString appFolder() const { return m_dir.path() + QStringLiteral("/app/"); }
+    QString configIniPath() const { return m_dir.path() + QStringLiteral("/config/Config.ini"); }
+    QString databaseIniPath() const { return appFolder() + QStringLiteral("Database.ini"); }
+
+    void writeConfig(const QString &section, const QString &key, const QString &value);
+    void writeDatabaseIni(const QString &section, const QString &key, const QString &value);
+    // Stores the park connection string of the test databases, scrambled.
+    void connectToTestDatabases();
+
+    MainState &state(const RunMode &mode = {});
+
+    ScriptedPrompt prompt;
+
+private:
+    QTemporaryDir m_dir;
+    std::unique_ptr<MainState> m_state;
+};
+
+// Writes the screenshot of a widget to $NESK_SCREENSHOT_DIR/<name>.png when that is set.
+class QWidget;
+void saveScreenshot(QWidget &widget, const QString &name);
