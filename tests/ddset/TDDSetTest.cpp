@@ -31,7 +31,7 @@ protected:
     void TearDown() override
     {
         db.execute(u"DROP TABLE IF EXISTS DDS_PORTAL, DDS_AUTO, DDS_MASTER, DDS_DETAIL, "
-                   "DDS_DEFAULTS"_s);
+                   "DDS_DEFAULTS, DDS_AUDIT"_s);
         db.execute(u"DELETE FROM STDCOUNTER WHERE TABLENAME LIKE 'dds_%'"_s);
     }
 
@@ -376,10 +376,62 @@ TEST_F(TDDSetTest, DefaultValuesComeFromTheCatalogueOnce)
     set.cancel();
     EXPECT_TRUE(prompt.messages.isEmpty()) << prompt.messages.join(u'\n').toStdString();
 
+    // A default that does not fit its field is shown and the record goes on.
+    set.setDefaultExpression(u"QTY"_s, u"((üç))"_s);
+    ASSERT_TRUE(set.append());
+    ASSERT_EQ(prompt.messages.size(), 1);
+    EXPECT_TRUE(prompt.messages.first().startsWith(u"tDDS_DEFAULTSQTY : "_s))
+        << prompt.messages.first().toStdString();
+    EXPECT_TRUE(set.value(u"QTY"_s).isNull());
+    EXPECT_EQ(set.value(u"NAME"_s).toString(), u"Yeni kayıt"_s);
+    set.cancel();
+
     // Kept across a reopen, not read again.
     set.close();
     set.open();
     EXPECT_EQ(expression(u"NAME"_s), u"Yeni kayıt"_s);
+}
+
+TEST_F(TDDSetTest, SessionValuesFillTheBranchAndTheAuditColumns)
+{
+    db.execute(u"CREATE TABLE DDS_AUDIT (ID SERIAL PRIMARY KEY, NAME VARCHAR(20), SUBEID INTEGER, "
+               "ADD_USERID INTEGER, ADD_DATE TIMESTAMP, EDIT_USERID INTEGER, EDIT_DATE TIMESTAMP)"_s);
+    const struct
+    {
+        const char *name;
+        QVariantMap session;
+        bool subeZorunlu;
+    } cases[] = {
+        {"no session values", {}, true},
+        {"branch and user", {{u"SessionBranchId"_s, u"5"_s}, {u"SessionUserId"_s, 9}}, true},
+        {"branch not mandatory", {{u"SessionBranchId"_s, u"5"_s}}, false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        db.setSessionValues(c.session);
+        TDDSet set(&prompt);
+        set.eSubeZorunlu = c.subeZorunlu;
+        openTable(set, u"DDS_AUDIT"_s);
+        ASSERT_TRUE(set.append());
+        set.setValue(u"NAME"_s, u"yeni"_s);
+        set.post();
+        ASSERT_TRUE(set.edit());
+        set.setValue(u"NAME"_s, u"değişti"_s);
+        set.post();
+        QSqlQuery row = db.execute(u"SELECT SUBEID, ADD_USERID, ADD_DATE, EDIT_USERID, EDIT_DATE "
+                                   "FROM DDS_AUDIT WHERE ID = ?"_s,
+                                   {set.value(u"ID"_s)});
+        ASSERT_TRUE(row.next());
+        const bool branch = c.subeZorunlu && c.session.contains(u"SessionBranchId"_s);
+        const bool user = c.session.contains(u"SessionUserId"_s);
+        EXPECT_EQ(row.value(0).isNull(), !branch);
+        EXPECT_EQ(row.value(1).toInt(), user ? 9 : 0);
+        EXPECT_EQ(row.value(2).isNull(), !user);
+        EXPECT_EQ(row.value(3).toInt(), user ? 9 : 0);
+        EXPECT_EQ(row.value(4).isNull(), !user);
+    }
+    db.setSessionValues({});
+    db.execute(u"DROP TABLE DDS_AUDIT"_s);
 }
 
 TEST_F(TDDSetTest, CloneCopiesTheRecordUnderANewKey)
