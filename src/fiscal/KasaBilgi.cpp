@@ -6,8 +6,8 @@
 
 using namespace Qt::StringLiterals;
 
-KasaBilgi::KasaBilgi(TYazarKasa &yk, const YazarKasaAyarlari &ayarlar, Prompt &prompt,
-                     QObject *parent)
+KasaBilgi::KasaBilgi(
+    TYazarKasa &yk, const YazarKasaAyarlari &ayarlar, Prompt &prompt, QObject *parent)
     : QObject(parent)
     , m_yk(yk)
     , m_ayarlar(ayarlar)
@@ -89,7 +89,7 @@ void KasaBilgi::logaEkle(const QString &satir)
 
 void KasaBilgi::loguDegistir(const QString &metin)
 {
-    m_log = QStringList{metin};
+    m_log = QStringList {metin};
     emit logDegisti();
 }
 

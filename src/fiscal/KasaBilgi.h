@@ -19,7 +19,7 @@ class KasaBilgi : public QObject
 
 public:
     KasaBilgi(TYazarKasa &yk, const YazarKasaAyarlari &ayarlar, Prompt &prompt,
-              QObject *parent = nullptr);
+        QObject *parent = nullptr);
 
     TYazarKasa &yazarKasa() { return m_yk; }
     const YazarKasaAyarlari &ayarlar() const { return m_ayarlar; }

@@ -25,7 +25,10 @@ int remainingMs(const QDeadlineTimer &deadline)
 
 } // namespace
 
-TYazarKasa::TYazarKasa(std::chrono::milliseconds timeout) : m_timeout(timeout) {}
+TYazarKasa::TYazarKasa(std::chrono::milliseconds timeout)
+    : m_timeout(timeout)
+{
+}
 
 TYazarKasa::~TYazarKasa() = default;
 
@@ -56,10 +59,7 @@ YazarKasaCevap TYazarKasa::Baglan(const QString &IpAdres, int Port, const QStrin
     }
     try {
         const YazarKasaCevap cevap = exchange(u"Baglan"_s,
-                                              {{u"IpAdres"_s, IpAdres},
-                                               {u"Port"_s, Port},
-                                               {u"TerminalNo"_s, TerminalNo}},
-                                              deadline);
+            {{u"IpAdres"_s, IpAdres}, {u"Port"_s, Port}, {u"TerminalNo"_s, TerminalNo}}, deadline);
         if (!cevap.Basarili)
             BaglantiyiKes();
         return cevap;
@@ -107,7 +107,7 @@ YazarKasaCevap TYazarKasa::FisBaslat()
 YazarKasaCevap TYazarKasa::SatisYap(int plu, float adet, float fiyat)
 {
     return call(u"SatisYap"_s,
-                {{u"plu"_s, plu}, {u"adet"_s, wireAmount(adet)}, {u"fiyat"_s, wireAmount(fiyat)}});
+        {{u"plu"_s, plu}, {u"adet"_s, wireAmount(adet)}, {u"fiyat"_s, wireAmount(fiyat)}});
 }
 
 YazarKasaCevap TYazarKasa::FisiKapat(bool slipKopyasi)
@@ -149,11 +149,11 @@ YazarKasaCevap TYazarKasa::call(const QString &op, const QJsonObject &args)
     return exchange(op, args, QDeadlineTimer(m_timeout));
 }
 
-YazarKasaCevap TYazarKasa::exchange(const QString &op, const QJsonObject &args,
-                                    const QDeadlineTimer &deadline)
+YazarKasaCevap TYazarKasa::exchange(
+    const QString &op, const QJsonObject &args, const QDeadlineTimer &deadline)
 {
     const qint64 id = ++m_lastId;
-    const QJsonObject request{{u"id"_s, id}, {u"op"_s, op}, {u"args"_s, args}};
+    const QJsonObject request {{u"id"_s, id}, {u"op"_s, op}, {u"args"_s, args}};
     m_socket->write(QJsonDocument(request).toJson(QJsonDocument::Compact) + '\n');
     while (m_socket->bytesToWrite() > 0) {
         if (!m_socket->waitForBytesWritten(remainingMs(deadline)))
@@ -165,8 +165,9 @@ YazarKasaCevap TYazarKasa::exchange(const QString &op, const QJsonObject &args,
         if (!m_socket->waitForReadyRead(remainingMs(deadline))) {
             if (m_socket->state() == QAbstractSocket::ConnectedState
                 && m_socket->error() == QAbstractSocket::SocketTimeoutError) {
-                fail(op, u"yazarkasa servisi %1 saniye içinde cevap vermedi"_s
-                             .arg(QLocale().toString(m_timeout.count() / 1000.0)));
+                fail(op,
+                    u"yazarkasa servisi %1 saniye içinde cevap vermedi"_s.arg(
+                        QLocale().toString(m_timeout.count() / 1000.0)));
             }
             fail(op, socketErrorText());
         }
@@ -176,8 +177,7 @@ YazarKasaCevap TYazarKasa::exchange(const QString &op, const QJsonObject &args,
     QJsonParseError parseError;
     const QJsonDocument document = QJsonDocument::fromJson(line, &parseError);
     if (parseError.error != QJsonParseError::NoError || !document.isObject())
-        fail(op, u"cevap geçerli bir JSON nesnesi değil: "_s
-                     + QString::fromUtf8(line.left(200)));
+        fail(op, u"cevap geçerli bir JSON nesnesi değil: "_s + QString::fromUtf8(line.left(200)));
     const QJsonObject answer = document.object();
     if (answer.value(u"id"_s).toInteger(-1) != id)
         fail(op, u"cevabın numarası (id) isteğinkiyle aynı değil"_s);

@@ -23,7 +23,7 @@ class QTcpSocket;
 class TYazarKasa
 {
 public:
-    static constexpr std::chrono::milliseconds DefaultTimeout{5000};
+    static constexpr std::chrono::milliseconds DefaultTimeout {5000};
 
     explicit TYazarKasa(std::chrono::milliseconds timeout = DefaultTimeout);
     ~TYazarKasa();
@@ -54,8 +54,8 @@ public:
 private:
     // Sends one request on the open connection and reads its answer; raises NeskError (and
     // drops the connection) when the service is gone, silent past the deadline or unreadable.
-    YazarKasaCevap exchange(const QString &op, const QJsonObject &args,
-                            const QDeadlineTimer &deadline);
+    YazarKasaCevap exchange(
+        const QString &op, const QJsonObject &args, const QDeadlineTimer &deadline);
     YazarKasaCevap call(const QString &op, const QJsonObject &args = {});
     [[noreturn]] void fail(const QString &op, const QString &reason);
     QString socketErrorText() const;

@@ -5,8 +5,8 @@
 
 #include <QScrollBar>
 
-TFKasaBilgi::TFKasaBilgi(TYazarKasa &yk, const YazarKasaAyarlari &ayarlar, Prompt &prompt,
-                         QWidget *parent)
+TFKasaBilgi::TFKasaBilgi(
+    TYazarKasa &yk, const YazarKasaAyarlari &ayarlar, Prompt &prompt, QWidget *parent)
     : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint)
     , m_ui(std::make_unique<Ui::TFKasaBilgi>())
     , m_kasaBilgi(yk, ayarlar, prompt)
@@ -16,10 +16,10 @@ TFKasaBilgi::TFKasaBilgi(TYazarKasa &yk, const YazarKasaAyarlari &ayarlar, Promp
     connect(&m_kasaBilgi, &KasaBilgi::durumDegisti, this, &TFKasaBilgi::showDurum);
     connect(&m_kasaBilgi, &KasaBilgi::logDegisti, this, &TFKasaBilgi::showLog);
     connect(m_ui->btnBaglantiKontrol, &QPushButton::clicked, &m_kasaBilgi,
-            &KasaBilgi::baglantiKontrolClick);
+        &KasaBilgi::baglantiKontrolClick);
     connect(m_ui->btnBaglan, &QPushButton::clicked, &m_kasaBilgi, &KasaBilgi::baglanClick);
     connect(m_ui->btnKasiyerBaglan, &QPushButton::clicked, &m_kasaBilgi,
-            &KasaBilgi::kasiyerBaglanClick);
+        &KasaBilgi::kasiyerBaglanClick);
     connect(m_ui->btnXRaporu, &QPushButton::clicked, &m_kasaBilgi, &KasaBilgi::xRaporuClick);
     connect(m_ui->btnZRaporu, &QPushButton::clicked, this, &TFKasaBilgi::zRaporu);
     showDurum();

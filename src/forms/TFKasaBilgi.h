@@ -19,7 +19,7 @@ class TFKasaBilgi : public QDialog
 
 public:
     TFKasaBilgi(TYazarKasa &yk, const YazarKasaAyarlari &ayarlar, Prompt &prompt,
-                QWidget *parent = nullptr);
+        QWidget *parent = nullptr);
     ~TFKasaBilgi() override;
 
     KasaBilgi &kasaBilgi() { return m_kasaBilgi; }

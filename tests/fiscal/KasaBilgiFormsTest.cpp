@@ -27,7 +27,7 @@ protected:
         QString error;
         ASSERT_TRUE(sim.start(&error)) << error.toStdString();
         window = std::make_unique<TFKasaBilgi>(
-            yk, YazarKasaAyarlari{u"127.0.0.1"_s, sim.port(), u"T1"_s, 1, u"1234"_s}, prompt);
+            yk, YazarKasaAyarlari {u"127.0.0.1"_s, sim.port(), u"T1"_s, 1, u"1234"_s}, prompt);
     }
 
     template<class T>
@@ -59,8 +59,8 @@ protected:
             EXPECT_TRUE(image.save(QDir(dir).filePath(name)));
     }
 
-    SimulatorProcess sim{{u"--cashier"_s, u"1:1234"_s, u"--cashier"_s, u"7:9999"_s}};
-    TYazarKasa yk{1500ms};
+    SimulatorProcess sim {{u"--cashier"_s, u"1:1234"_s, u"--cashier"_s, u"7:9999"_s}};
+    TYazarKasa yk {1500ms};
     ScriptedPrompt prompt;
     std::unique_ptr<TFKasaBilgi> window;
 };
@@ -74,9 +74,12 @@ TEST_F(KasaBilgiFormsTest, RegisterWindowHasItsControls)
         const char *name;
         QString caption;
     } buttons[] = {
-        {"btnBaglantiKontrol", u"Bağlantı Kontrol"_s}, {"btnBaglan", u"Bağlan"_s},
-        {"btnKasiyerBaglan", u"Kasiyer Bağlan"_s},     {"btnXRaporu", u"X Raporu"_s},
-        {"btnZRaporu", u"Z Raporu"_s},                 {"btnKapat", u"Kapat"_s},
+        {"btnBaglantiKontrol", u"Bağlantı Kontrol"_s},
+        {"btnBaglan", u"Bağlan"_s},
+        {"btnKasiyerBaglan", u"Kasiyer Bağlan"_s},
+        {"btnXRaporu", u"X Raporu"_s},
+        {"btnZRaporu", u"Z Raporu"_s},
+        {"btnKapat", u"Kapat"_s},
     };
     for (const auto &b : buttons) {
         const QPushButton *button = child<QPushButton>(b.name);
@@ -116,7 +119,7 @@ TEST_F(KasaBilgiFormsTest, CashierDialogHasItsControls)
     EXPECT_EQ(txtKasiyer->echoMode(), QLineEdit::Normal);
     EXPECT_EQ(txtSifre->echoMode(), QLineEdit::Password);
     for (const auto &[name, caption] :
-         {std::pair{u"btnTamam"_s, u"Tamam"_s}, std::pair{u"btnIptal"_s, u"İptal"_s}}) {
+        {std::pair {u"btnTamam"_s, u"Tamam"_s}, std::pair {u"btnIptal"_s, u"İptal"_s}}) {
         const auto *button = dialog.findChild<QPushButton *>(name);
         ASSERT_NE(button, nullptr) << name.toStdString();
         EXPECT_EQ(button->text(), caption);
@@ -173,7 +176,7 @@ TEST_F(KasaBilgiFormsTest, CancelledCashierDialogSendsNothing)
         dialog.findChild<QPushButton *>(u"btnIptal"_s)->click();
     });
     click("btnZRaporu");
-    EXPECT_EQ(sim.operations(), QStringList{u"Baglan"_s});
+    EXPECT_EQ(sim.operations(), QStringList {u"Baglan"_s});
     EXPECT_TRUE(prompt.messages.isEmpty());
 }
 
@@ -189,8 +192,8 @@ TEST_F(KasaBilgiFormsTest, AcceptedCashierDialogTakesTheZReport)
     });
     click("btnZRaporu");
     EXPECT_TRUE(prompt.messages.isEmpty()) << prompt.messages.join(u'\n').toStdString();
-    EXPECT_EQ(sim.operations(), QStringList({u"Baglan"_s, u"KasiyerGiris"_s, u"ZRaporu"_s,
-                                             u"KasiyerGiris"_s}));
+    EXPECT_EQ(sim.operations(),
+        QStringList({u"Baglan"_s, u"KasiyerGiris"_s, u"ZRaporu"_s, u"KasiyerGiris"_s}));
     EXPECT_EQ(sim.journal().last().value(u"tur"_s).toString(), u"ZRaporu"_s);
     // The typed password does not wait in the dialog for the next person.
     EXPECT_TRUE(window->kasiyerBaglan().sifre().isEmpty());

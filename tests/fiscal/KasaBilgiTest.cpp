@@ -26,9 +26,9 @@ protected:
         QString error;
         ASSERT_TRUE(sim.start(&error)) << error.toStdString();
         kasa = std::make_unique<KasaBilgi>(
-            yk, YazarKasaAyarlari{u"127.0.0.1"_s, sim.port(), u"T1"_s, 1, u"1234"_s}, prompt);
-        QObject::connect(kasa.get(), &KasaBilgi::durumDegisti,
-                         [this] { durumlar << kasa->durum(); });
+            yk, YazarKasaAyarlari {u"127.0.0.1"_s, sim.port(), u"T1"_s, 1, u"1234"_s}, prompt);
+        QObject::connect(
+            kasa.get(), &KasaBilgi::durumDegisti, [this] { durumlar << kasa->durum(); });
     }
 
     int zReports() const
@@ -39,8 +39,8 @@ protected:
         return count;
     }
 
-    SimulatorProcess sim{Cashiers};
-    TYazarKasa yk{1500ms};
+    SimulatorProcess sim {Cashiers};
+    TYazarKasa yk {1500ms};
     ScriptedPrompt prompt;
     std::unique_ptr<KasaBilgi> kasa;
     QStringList durumlar;
@@ -51,8 +51,7 @@ protected:
 TEST_F(KasaBilgiTest, YazarkasaBaglanShowsItsStepsAndAppendsTheAnswer)
 {
     ASSERT_TRUE(kasa->YazarkasaBaglan());
-    EXPECT_EQ(durumlar,
-              QStringList({u"Bağlantı kontrol ediliyor."_s, u"Bağlantı kuruluyor..."_s}));
+    EXPECT_EQ(durumlar, QStringList({u"Bağlantı kontrol ediliyor."_s, u"Bağlantı kuruluyor..."_s}));
     ASSERT_EQ(kasa->logSatirlari().size(), 1);
     EXPECT_TRUE(kasa->logSatirlari()[0].startsWith(u"Yazarkasaya bağlanıldı. Terminal: T1"_s))
         << kasa->log().toStdString();
@@ -77,7 +76,7 @@ TEST_F(KasaBilgiTest, KasiyerBaglanReplacesTheLog)
     ASSERT_TRUE(kasa->YazarkasaBaglan());
     kasa->KasiyerBaglan();
     EXPECT_EQ(kasa->durum(), u"Kasiyer bağlanıyor."_s);
-    EXPECT_EQ(kasa->logSatirlari(), QStringList{u"Kasiyer 1 giriş yaptı."_s});
+    EXPECT_EQ(kasa->logSatirlari(), QStringList {u"Kasiyer 1 giriş yaptı."_s});
 }
 
 TEST(KasaBilgi, BaglantiKontrolAppendsBagliOnlyForATrueFlag)
@@ -91,17 +90,17 @@ TEST(KasaBilgi, BaglantiKontrolAppendsBagliOnlyForATrueFlag)
         {"never connected", [](SimulatorProcess &, KasaBilgi &) {}, u"Bağlı değil"_s},
         {"connected", [](SimulatorProcess &, KasaBilgi &k) { k.YazarkasaBaglan(); }, u"Bağlı"_s},
         {"service answers with a false flag",
-         [](SimulatorProcess &sim, KasaBilgi &k) {
-             k.YazarkasaBaglan();
-             sim.setFault(u"false"_s);
-         },
-         u"Bağlı değil"_s},
+            [](SimulatorProcess &sim, KasaBilgi &k) {
+                k.YazarkasaBaglan();
+                sim.setFault(u"false"_s);
+            },
+            u"Bağlı değil"_s},
         {"service down",
-         [](SimulatorProcess &sim, KasaBilgi &k) {
-             k.YazarkasaBaglan();
-             sim.stop();
-         },
-         u"Bağlı değil"_s},
+            [](SimulatorProcess &sim, KasaBilgi &k) {
+                k.YazarkasaBaglan();
+                sim.stop();
+            },
+            u"Bağlı değil"_s},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -136,13 +135,13 @@ TEST_F(KasaBilgiTest, ZRaporuRunsUnderTheTypedCashierAndLogsTheConfiguredOneInAg
     ASSERT_TRUE(kasa->YazarkasaBaglan());
     kasa->zRaporuClick(u"7"_s, u"9999"_s);
     EXPECT_TRUE(prompt.messages.isEmpty()) << prompt.messages.join(u'\n').toStdString();
-    EXPECT_EQ(sim.operations(), QStringList({u"Baglan"_s, u"KasiyerGiris"_s, u"ZRaporu"_s,
-                                             u"KasiyerGiris"_s}));
+    EXPECT_EQ(sim.operations(),
+        QStringList({u"Baglan"_s, u"KasiyerGiris"_s, u"ZRaporu"_s, u"KasiyerGiris"_s}));
     const QJsonObject z = sim.journal().last();
     EXPECT_EQ(z.value(u"tur"_s).toString(), u"ZRaporu"_s);
     EXPECT_EQ(z.value(u"kasiyer"_s).toInt(), 7);
     // The last step replaces the log, as every cashier login does.
-    EXPECT_EQ(kasa->logSatirlari(), QStringList{u"Kasiyer 1 giriş yaptı."_s});
+    EXPECT_EQ(kasa->logSatirlari(), QStringList {u"Kasiyer 1 giriş yaptı."_s});
     EXPECT_TRUE(yk.DurumKontrol().Mesaj.contains(u"Kasiyer: 1"_s));
 }
 
@@ -154,9 +153,9 @@ TEST_F(KasaBilgiTest, ZRaporuWithACodeThatIsNotAWholeNumberSendsNothing)
         SCOPED_TRACE(code.toStdString());
         prompt.messages.clear();
         kasa->zRaporuClick(code, u"9999"_s);
-        EXPECT_EQ(prompt.messages, QStringList{u"'%1' geçerli bir tamsayı değil"_s.arg(code)});
+        EXPECT_EQ(prompt.messages, QStringList {u"'%1' geçerli bir tamsayı değil"_s.arg(code)});
     }
-    EXPECT_EQ(sim.operations(), QStringList{u"Baglan"_s});
+    EXPECT_EQ(sim.operations(), QStringList {u"Baglan"_s});
     EXPECT_EQ(kasa->logSatirlari(), before);
     EXPECT_EQ(zReports(), 0);
 }
@@ -185,7 +184,7 @@ TEST_F(KasaBilgiTest, BaglanAndKasiyerBaglanButtons)
     kasa->baglanClick();
     kasa->kasiyerBaglanClick();
     EXPECT_EQ(sim.operations(), QStringList({u"Baglan"_s, u"KasiyerGiris"_s}));
-    EXPECT_EQ(kasa->logSatirlari(), QStringList{u"Kasiyer 1 giriş yaptı."_s});
+    EXPECT_EQ(kasa->logSatirlari(), QStringList {u"Kasiyer 1 giriş yaptı."_s});
 
     // A cashier login without a connection is the register's error, shown to the person.
     yk.BaglantiyiKes();

@@ -21,7 +21,10 @@ QByteArray readAll(const QString &path)
 
 } // namespace
 
-SimulatorProcess::SimulatorProcess(QStringList arguments) : m_arguments(std::move(arguments)) {}
+SimulatorProcess::SimulatorProcess(QStringList arguments)
+    : m_arguments(std::move(arguments))
+{
+}
 
 SimulatorProcess::~SimulatorProcess()
 {
@@ -31,7 +34,7 @@ SimulatorProcess::~SimulatorProcess()
 QString SimulatorProcess::binaryPath()
 {
     return QFileInfo(QCoreApplication::applicationDirPath()
-                     + u"/../tools/fiscal-register-sim/fiscal-register-sim"_s)
+        + u"/../tools/fiscal-register-sim/fiscal-register-sim"_s)
         .absoluteFilePath();
 }
 
@@ -53,8 +56,8 @@ bool SimulatorProcess::start(QString *error)
     QFile::remove(outputPath());
     m_process.setStandardOutputFile(outputPath());
     m_process.setStandardErrorFile(m_dir.filePath(u"stderr.log"_s));
-    m_process.start(binary, QStringList{u"--port"_s, u"0"_s, u"--journal"_s, journalPath()}
-                                << m_arguments);
+    m_process.start(
+        binary, QStringList {u"--port"_s, u"0"_s, u"--journal"_s, journalPath()} << m_arguments);
     if (!m_process.waitForStarted(5000)) {
         *error = u"cannot start %1: %2"_s.arg(binary, m_process.errorString());
         return false;
@@ -69,7 +72,7 @@ bool SimulatorProcess::start(QString *error)
         }
         if (m_process.waitForFinished(20)) {
             *error = u"simulator ended at start: "_s
-                     + QString::fromUtf8(readAll(m_dir.filePath(u"stderr.log"_s)));
+                + QString::fromUtf8(readAll(m_dir.filePath(u"stderr.log"_s)));
             return false;
         }
     }
@@ -120,8 +123,8 @@ void SimulatorProcess::setFault(const QString &mode)
         ASSERT_TRUE(m_control.waitForConnected(5000))
             << "control connection failed: " << m_control.errorString().toStdString();
     }
-    const QJsonObject request{
-        {u"id"_s, 1}, {u"op"_s, u"SimulatorFault"_s}, {u"args"_s, QJsonObject{{u"mode"_s, mode}}}};
+    const QJsonObject request {
+        {u"id"_s, 1}, {u"op"_s, u"SimulatorFault"_s}, {u"args"_s, QJsonObject {{u"mode"_s, mode}}}};
     m_control.write(QJsonDocument(request).toJson(QJsonDocument::Compact) + '\n');
     const QDeadlineTimer deadline(5000);
     while (!m_control.canReadLine() && m_control.waitForReadyRead(int(deadline.remainingTime())))

@@ -32,8 +32,8 @@ protected:
         ASSERT_TRUE(yk.KasiyerGiris(1, u"1234"_s).Basarili);
     }
 
-    SimulatorProcess sim{{u"--cashier"_s, u"1:1234"_s, u"--cashier"_s, u"7:9999"_s}};
-    TYazarKasa yk{1500ms};
+    SimulatorProcess sim {{u"--cashier"_s, u"1:1234"_s, u"--cashier"_s, u"7:9999"_s}};
+    TYazarKasa yk {1500ms};
 };
 
 void expectOk(const YazarKasaCevap &cevap)
@@ -147,32 +147,31 @@ TEST(SimulatorRules, RefuseWhatAFiscalRegisterRefuses)
         {"sale line outside a receipt", {login}, sale40, 21},
         {"receipt without a cashier", {}, start, 10},
         {"wrong cashier password", {}, [](TYazarKasa &yk) { return yk.KasiyerGiris(1, u"0000"_s); },
-         11},
+            11},
         {"unknown cashier", {}, [](TYazarKasa &yk) { return yk.KasiyerGiris(5, u"1234"_s); }, 11},
         {"close before the payments cover the total",
-         {login, start, sale40, [](TYazarKasa &yk) { return yk.Odeme(0, 39.99f); }},
-         [](TYazarKasa &yk) { return yk.FisiKapat(false); }, 26},
+            {login, start, sale40, [](TYazarKasa &yk) { return yk.Odeme(0, 39.99f); }},
+            [](TYazarKasa &yk) { return yk.FisiKapat(false); }, 26},
         {"close without any payment", {login, start, sale40},
-         [](TYazarKasa &yk) { return yk.FisiKapat(false); }, 26},
+            [](TYazarKasa &yk) { return yk.FisiKapat(false); }, 26},
         {"close an empty receipt", {login, start},
-         [](TYazarKasa &yk) { return yk.FisiKapat(false); }, 27},
+            [](TYazarKasa &yk) { return yk.FisiKapat(false); }, 27},
         {"payment outside a receipt", {login}, [](TYazarKasa &yk) { return yk.Odeme(0, 5.0f); },
-         21},
+            21},
         {"card payment above the rest", {login, start, sale40},
-         [](TYazarKasa &yk) { return yk.Odeme(1, 40.01f); }, 25},
+            [](TYazarKasa &yk) { return yk.Odeme(1, 40.01f); }, 25},
         {"unknown payment type", {login, start, sale40},
-         [](TYazarKasa &yk) { return yk.Odeme(3, 40.0f); }, 24},
-        {"sale line after a payment", {login, start, sale40,
-                                       [](TYazarKasa &yk) { return yk.Odeme(0, 10.0f); }},
-         sale40, 23},
+            [](TYazarKasa &yk) { return yk.Odeme(3, 40.0f); }, 24},
+        {"sale line after a payment",
+            {login, start, sale40, [](TYazarKasa &yk) { return yk.Odeme(0, 10.0f); }}, sale40, 23},
         {"zero price", {login, start}, [](TYazarKasa &yk) { return yk.SatisYap(1, 1.0f, 0.0f); },
-         22},
+            22},
         {"negative price", {login, start},
-         [](TYazarKasa &yk) { return yk.SatisYap(3, 1.0f, -2.5f); }, 22},
+            [](TYazarKasa &yk) { return yk.SatisYap(3, 1.0f, -2.5f); }, 22},
         {"a second receipt while one is open", {login, start}, start, 20},
         {"cashier change inside a receipt", {login, start}, login, 20},
         {"Z report inside a receipt", {login, start}, [](TYazarKasa &yk) { return yk.ZRaporu(); },
-         20},
+            20},
         {"X report without a cashier", {}, [](TYazarKasa &yk) { return yk.XRaporu(); }, 10},
         {"cancel without a receipt", {login}, [](TYazarKasa &yk) { return yk.FisiIptalEt(); }, 21},
     };
@@ -293,8 +292,8 @@ TEST(RegisterLink, DeadServiceFailsBaglanAndRefusesTheOtherCalls)
 TEST(RegisterLink, BadSettingsFailBaglanWithoutTrying)
 {
     TYazarKasa yk(1500ms);
-    for (const auto &[ip, port] : {std::pair{QString(), 4444}, std::pair{u"127.0.0.1"_s, 0},
-                                   std::pair{u"127.0.0.1"_s, 70000}}) {
+    for (const auto &[ip, port] : {std::pair {QString(), 4444}, std::pair {u"127.0.0.1"_s, 0},
+             std::pair {u"127.0.0.1"_s, 70000}}) {
         const YazarKasaCevap cevap = yk.Baglan(ip, port, u"T1"_s);
         EXPECT_FALSE(cevap.Basarili) << port;
         EXPECT_TRUE(cevap.Mesaj.startsWith(u"Bağlantı Kurulamadı. Hata: "_s));
@@ -415,8 +414,7 @@ TEST_F(RegisterTest, DroppedConnectionInTheMiddleOfAReceiptIsAnErrorAndVoidsTheR
     expectOk(yk.SatisYap(1, 1.0f, 17.0f));
     expectOk(yk.Odeme(0, 17.0f));
     expectOk(yk.FisiKapat(false));
-    EXPECT_EQ(entriesOf(sim.journal(), u"Fis"_s).last().value(u"durum"_s).toString(),
-              u"Kapandi"_s);
+    EXPECT_EQ(entriesOf(sim.journal(), u"Fis"_s).last().value(u"durum"_s).toString(), u"Kapandi"_s);
 }
 
 TEST_F(RegisterTest, ServiceGoneAfterConnectIsAnError)

@@ -44,8 +44,8 @@ std::optional<RegisterServer::Fault> RegisterServer::parseFault(const QString &n
     return *found;
 }
 
-RegisterServer::RegisterServer(SimulatedRegister &kasa, const QHostAddress &address, Fault fault,
-                               QObject *parent)
+RegisterServer::RegisterServer(
+    SimulatedRegister &kasa, const QHostAddress &address, Fault fault, QObject *parent)
     : QObject(parent)
     , m_kasa(kasa)
     , m_address(address)
@@ -116,23 +116,23 @@ void RegisterServer::handleRequest(QTcpSocket *socket, const QByteArray &line)
 
     if (op.isEmpty()) {
         answer(socket,
-               compact({{u"id"_s, id},
-                        {u"Kod"_s, SimulatedRegister::HataliParametre},
-                        {u"Basarili"_s, false},
-                        {u"Mesaj"_s, u"Geçersiz istek: \"op\" alanı olan bir JSON nesnesi "
-                                     "bekleniyordu."_s}}));
+            compact({{u"id"_s, id}, {u"Kod"_s, SimulatedRegister::HataliParametre},
+                {u"Basarili"_s, false},
+                {u"Mesaj"_s,
+                    u"Geçersiz istek: \"op\" alanı olan bir JSON nesnesi "
+                    "bekleniyordu."_s}}));
         return;
     }
     if (op == u"SimulatorFault"_s) {
         const auto fault = parseFault(args.value(u"mode"_s).toString());
         if (fault)
             setFault(*fault);
-        answer(socket, compact({{u"id"_s, id},
-                                {u"Kod"_s, fault ? 0 : int(SimulatedRegister::HataliParametre)},
-                                {u"Basarili"_s, fault.has_value()},
-                                {u"Mesaj"_s, fault ? u"Arıza modu: %1"_s.arg(
-                                                         args.value(u"mode"_s).toString())
-                                                   : u"Bilinmeyen arıza modu"_s}}));
+        answer(socket,
+            compact({{u"id"_s, id}, {u"Kod"_s, fault ? 0 : int(SimulatedRegister::HataliParametre)},
+                {u"Basarili"_s, fault.has_value()},
+                {u"Mesaj"_s,
+                    fault ? u"Arıza modu: %1"_s.arg(args.value(u"mode"_s).toString())
+                          : u"Bilinmeyen arıza modu"_s}}));
         return;
     }
 
@@ -141,10 +141,9 @@ void RegisterServer::handleRequest(QTcpSocket *socket, const QByteArray &line)
         trace(u"   (stalled, no answer)"_s);
         return;
     case Fault::False:
-        answer(socket, compact({{u"id"_s, id},
-                                {u"Kod"_s, 99},
-                                {u"Basarili"_s, false},
-                                {u"Mesaj"_s, u"Yazarkasa hata verdi (arıza modu)."_s}}));
+        answer(socket,
+            compact({{u"id"_s, id}, {u"Kod"_s, 99}, {u"Basarili"_s, false},
+                {u"Mesaj"_s, u"Yazarkasa hata verdi (arıza modu)."_s}}));
         return;
     case Fault::Garbage:
         answer(socket, "Bu satir JSON degil");
@@ -166,10 +165,9 @@ void RegisterServer::handleRequest(QTcpSocket *socket, const QByteArray &line)
     }
 
     const SimulatedRegister::Answer result = m_kasa.handle(m_connections.value(socket), op, args);
-    answer(socket, compact({{u"id"_s, id},
-                            {u"Kod"_s, result.kod},
-                            {u"Basarili"_s, result.basarili},
-                            {u"Mesaj"_s, result.mesaj}}));
+    answer(socket,
+        compact({{u"id"_s, id}, {u"Kod"_s, result.kod}, {u"Basarili"_s, result.basarili},
+            {u"Mesaj"_s, result.mesaj}}));
 }
 
 void RegisterServer::answer(QTcpSocket *socket, const QByteArray &line)

@@ -20,18 +20,18 @@ class RegisterServer : public QObject
 public:
     enum class Fault {
         None,
-        Refuse,     // stops listening: new connections are refused
-        False,      // answers every request with a false flag and changes nothing
-        Stall,      // reads requests and never answers
-        Drop,       // closes the connection at the next sale line of an open receipt, once
-        Garbage,    // answers with a line that is not JSON
+        Refuse, // stops listening: new connections are refused
+        False, // answers every request with a false flag and changes nothing
+        Stall, // reads requests and never answers
+        Drop, // closes the connection at the next sale line of an open receipt, once
+        Garbage, // answers with a line that is not JSON
         Incomplete, // answers with JSON that lacks the flag and the message
     };
 
     static std::optional<Fault> parseFault(const QString &name);
 
     RegisterServer(SimulatedRegister &kasa, const QHostAddress &address, Fault fault,
-                   QObject *parent = nullptr);
+        QObject *parent = nullptr);
 
     // Listens on `port` (0: any free port); false with the reason when it cannot.
     bool start(quint16 port, QString *error);

@@ -72,9 +72,8 @@ std::optional<int> tamsayiOku(const QJsonObject &args, const QString &name)
 
 } // namespace
 
-SimulatedRegister::SimulatedRegister(const QString &journalPath,
-                                     const QHash<int, QString> &cashiers,
-                                     const QString &terminalNo)
+SimulatedRegister::SimulatedRegister(
+    const QString &journalPath, const QHash<int, QString> &cashiers, const QString &terminalNo)
     : m_journalPath(journalPath)
     , m_journal(journalPath)
     , m_cashiers(cashiers)
@@ -139,15 +138,14 @@ void SimulatedRegister::replay(const QJsonObject &entry)
     }
 }
 
-SimulatedRegister::Answer SimulatedRegister::handle(int connection, const QString &op,
-                                                    const QJsonObject &args)
+SimulatedRegister::Answer SimulatedRegister::handle(
+    int connection, const QString &op, const QJsonObject &args)
 {
     if (op == u"Baglan"_s)
         return baglan(connection, args);
-    static const QStringList known = {
-        u"BaglantiDurumu"_s, u"KasiyerGiris"_s, u"DurumKontrol"_s, u"FisBaslat"_s,
-        u"SatisYap"_s,       u"FisiKapat"_s,    u"FisiIptalEt"_s,  u"Odeme"_s,
-        u"XRaporu"_s,        u"ZRaporu"_s,      u"EBelge"_s};
+    static const QStringList known
+        = {u"BaglantiDurumu"_s, u"KasiyerGiris"_s, u"DurumKontrol"_s, u"FisBaslat"_s, u"SatisYap"_s,
+            u"FisiKapat"_s, u"FisiIptalEt"_s, u"Odeme"_s, u"XRaporu"_s, u"ZRaporu"_s, u"EBelge"_s};
     if (!known.contains(op))
         return hata(BilinmeyenIslem, u"Bilinmeyen işlem: %1"_s.arg(op));
     if (!m_baglananlar.contains(connection))
@@ -186,11 +184,11 @@ SimulatedRegister::Answer SimulatedRegister::baglan(int connection, const QJsonO
     const QString terminalNo = args.value(u"TerminalNo"_s).toString();
     if (!m_terminalNo.isEmpty() && terminalNo != m_terminalNo)
         return hata(TerminalUyusmuyor,
-                    u"Terminal numarası uyuşmuyor: \"%1\" (yazarkasa: \"%2\")."_s.arg(
-                        terminalNo, m_terminalNo));
+            u"Terminal numarası uyuşmuyor: \"%1\" (yazarkasa: \"%2\")."_s.arg(
+                terminalNo, m_terminalNo));
     m_baglananlar.insert(connection, terminalNo);
-    return basarili(u"Yazarkasaya bağlanıldı. Terminal: %1, Z No: %2"_s.arg(terminalNo)
-                        .arg(m_sonZ + 1));
+    return basarili(
+        u"Yazarkasaya bağlanıldı. Terminal: %1, Z No: %2"_s.arg(terminalNo).arg(m_sonZ + 1));
 }
 
 SimulatedRegister::Answer SimulatedRegister::kasiyerGiris(const QJsonObject &args)
@@ -211,12 +209,12 @@ SimulatedRegister::Answer SimulatedRegister::kasiyerGiris(const QJsonObject &arg
 
 SimulatedRegister::Answer SimulatedRegister::durumKontrol() const
 {
-    return basarili(u"Z No: %1, Kasiyer: %2, Açık fiş: %3, Günün fiş sayısı: %4, Toplam: %5"_s
-                        .arg(m_sonZ + 1)
-                        .arg(m_kasiyer ? QString::number(*m_kasiyer) : u"yok"_s)
-                        .arg(m_fis ? u"var"_s : u"yok"_s)
-                        .arg(m_gun.fisSayisi)
-                        .arg(para(m_gun.toplam)));
+    return basarili(
+        u"Z No: %1, Kasiyer: %2, Açık fiş: %3, Günün fiş sayısı: %4, Toplam: %5"_s.arg(m_sonZ + 1)
+            .arg(m_kasiyer ? QString::number(*m_kasiyer) : u"yok"_s)
+            .arg(m_fis ? u"var"_s : u"yok"_s)
+            .arg(m_gun.fisSayisi)
+            .arg(para(m_gun.toplam)));
 }
 
 SimulatedRegister::Answer SimulatedRegister::fisBaslat(int connection)
@@ -225,8 +223,8 @@ SimulatedRegister::Answer SimulatedRegister::fisBaslat(int connection)
         return hata(KasiyerYok, u"Kasiyer girişi yapılmamış."_s);
     if (m_fis)
         return hata(AcikFisVar, u"Açık fiş var; önce kapatılmalı veya iptal edilmeli."_s);
-    m_fis = Fis{connection,     m_baglananlar.value(connection), ++m_sonFisNo, *m_kasiyer,
-                 QDateTime::currentDateTime(), {}, {}};
+    m_fis = Fis {connection, m_baglananlar.value(connection), ++m_sonFisNo, *m_kasiyer,
+        QDateTime::currentDateTime(), {}, {}};
     return basarili(u"Fiş başladı. Fiş No: %1"_s.arg(m_fis->fisNo));
 }
 
@@ -279,14 +277,13 @@ SimulatedRegister::Answer SimulatedRegister::odeme(int connection, const QJsonOb
     // Only cash can be given back as change.
     if (*tip != 0 && kurus > kalan)
         return hata(OdemeKalaniAsiyor,
-                    u"%1 ödemesi kalan tutarı (%2) aşamaz."_s.arg(OdemeTipleri[*tip], para(kalan)));
+            u"%1 ödemesi kalan tutarı (%2) aşamaz."_s.arg(OdemeTipleri[*tip], para(kalan)));
     m_fis->odemeler.append({*tip, kurus});
     m_fis->odenen += kurus;
     const qint64 yeniKalan = m_fis->toplam - m_fis->odenen;
     return basarili(yeniKalan > 0
-                        ? u"%1: %2, Kalan: %3"_s.arg(OdemeTipleri[*tip], para(kurus), para(yeniKalan))
-                        : u"%1: %2, Para üstü: %3"_s.arg(OdemeTipleri[*tip], para(kurus),
-                                                         para(-yeniKalan)));
+            ? u"%1: %2, Kalan: %3"_s.arg(OdemeTipleri[*tip], para(kurus), para(yeniKalan))
+            : u"%1: %2, Para üstü: %3"_s.arg(OdemeTipleri[*tip], para(kurus), para(-yeniKalan)));
 }
 
 SimulatedRegister::Answer SimulatedRegister::fisiKapat(int connection)
@@ -297,35 +294,29 @@ SimulatedRegister::Answer SimulatedRegister::fisiKapat(int connection)
         return hata(FisBos, u"Fişte satış yok; fiş iptal edilmeli."_s);
     if (m_fis->odenen < m_fis->toplam)
         return hata(OdemeYetersiz,
-                    u"Ödemeler fiş toplamını karşılamıyor. Toplam: %1, Kalan: %2"_s.arg(
-                        para(m_fis->toplam), para(m_fis->toplam - m_fis->odenen)));
+            u"Ödemeler fiş toplamını karşılamıyor. Toplam: %1, Kalan: %2"_s.arg(
+                para(m_fis->toplam), para(m_fis->toplam - m_fis->odenen)));
 
     const Fis fis = *m_fis;
     m_fis.reset();
     const qint64 paraUstu = fis.odenen - fis.toplam;
     QJsonArray odemeler;
     for (const Odeme &o : fis.odemeler) {
-        odemeler.append(QJsonObject{{u"tip"_s, o.tip}, {u"tutar"_s, lira(o.tutar)}});
+        odemeler.append(QJsonObject {{u"tip"_s, o.tip}, {u"tutar"_s, lira(o.tutar)}});
         m_gun.odemeler[o.tip] += o.tutar;
     }
     ++m_gun.fisSayisi;
     m_gun.toplam += fis.toplam;
     m_gun.paraUstu += paraUstu;
-    journal({{u"tur"_s, u"Fis"_s},
-             {u"durum"_s, u"Kapandi"_s},
-             {u"zNo"_s, m_sonZ + 1},
-             {u"fisNo"_s, fis.fisNo},
-             {u"terminal"_s, fis.terminal},
-             {u"kasiyer"_s, fis.kasiyer},
-             {u"baslangic"_s, fis.baslangic.toString(Qt::ISODate)},
-             {u"zaman"_s, QDateTime::currentDateTime().toString(Qt::ISODate)},
-             {u"satirlar"_s, satirlarJson(fis)},
-             {u"odemeler"_s, odemeler},
-             {u"toplam"_s, lira(fis.toplam)},
-             {u"odenen"_s, lira(fis.odenen)},
-             {u"paraUstu"_s, lira(paraUstu)}});
-    return basarili(u"Fiş kapandı. Fiş No: %1, Toplam: %2, Para üstü: %3"_s.arg(fis.fisNo)
-                        .arg(para(fis.toplam), para(paraUstu)));
+    journal({{u"tur"_s, u"Fis"_s}, {u"durum"_s, u"Kapandi"_s}, {u"zNo"_s, m_sonZ + 1},
+        {u"fisNo"_s, fis.fisNo}, {u"terminal"_s, fis.terminal}, {u"kasiyer"_s, fis.kasiyer},
+        {u"baslangic"_s, fis.baslangic.toString(Qt::ISODate)},
+        {u"zaman"_s, QDateTime::currentDateTime().toString(Qt::ISODate)},
+        {u"satirlar"_s, satirlarJson(fis)}, {u"odemeler"_s, odemeler},
+        {u"toplam"_s, lira(fis.toplam)}, {u"odenen"_s, lira(fis.odenen)},
+        {u"paraUstu"_s, lira(paraUstu)}});
+    return basarili(u"Fiş kapandı. Fiş No: %1, Toplam: %2, Para üstü: %3"_s.arg(fis.fisNo).arg(
+        para(fis.toplam), para(paraUstu)));
 }
 
 SimulatedRegister::Answer SimulatedRegister::fisiIptalEt(int connection, const QString &neden)
@@ -335,17 +326,11 @@ SimulatedRegister::Answer SimulatedRegister::fisiIptalEt(int connection, const Q
     const Fis fis = *m_fis;
     m_fis.reset();
     ++m_gun.iptalSayisi;
-    journal({{u"tur"_s, u"Fis"_s},
-             {u"durum"_s, u"Iptal"_s},
-             {u"neden"_s, neden},
-             {u"zNo"_s, m_sonZ + 1},
-             {u"fisNo"_s, fis.fisNo},
-             {u"terminal"_s, fis.terminal},
-             {u"kasiyer"_s, fis.kasiyer},
-             {u"baslangic"_s, fis.baslangic.toString(Qt::ISODate)},
-             {u"zaman"_s, QDateTime::currentDateTime().toString(Qt::ISODate)},
-             {u"satirlar"_s, satirlarJson(fis)},
-             {u"toplam"_s, lira(fis.toplam)}});
+    journal({{u"tur"_s, u"Fis"_s}, {u"durum"_s, u"Iptal"_s}, {u"neden"_s, neden},
+        {u"zNo"_s, m_sonZ + 1}, {u"fisNo"_s, fis.fisNo}, {u"terminal"_s, fis.terminal},
+        {u"kasiyer"_s, fis.kasiyer}, {u"baslangic"_s, fis.baslangic.toString(Qt::ISODate)},
+        {u"zaman"_s, QDateTime::currentDateTime().toString(Qt::ISODate)},
+        {u"satirlar"_s, satirlarJson(fis)}, {u"toplam"_s, lira(fis.toplam)}});
     return basarili(u"Fiş iptal edildi. Fiş No: %1"_s.arg(fis.fisNo));
 }
 
@@ -353,22 +338,17 @@ QJsonArray SimulatedRegister::satirlarJson(const Fis &fis)
 {
     QJsonArray satirlar;
     for (const Satir &s : fis.satirlar)
-        satirlar.append(QJsonObject{{u"plu"_s, s.plu},
-                                    {u"adet"_s, kisa(s.adet)},
-                                    {u"fiyat"_s, kisa(s.fiyat)},
-                                    {u"tutar"_s, lira(s.tutar)}});
+        satirlar.append(QJsonObject {{u"plu"_s, s.plu}, {u"adet"_s, kisa(s.adet)},
+            {u"fiyat"_s, kisa(s.fiyat)}, {u"tutar"_s, lira(s.tutar)}});
     return satirlar;
 }
 
 QJsonObject SimulatedRegister::gunOzeti() const
 {
-    return {{u"zNo"_s, m_sonZ + 1},
-            {u"fisSayisi"_s, m_gun.fisSayisi},
-            {u"iptalSayisi"_s, m_gun.iptalSayisi},
-            {u"toplam"_s, lira(m_gun.toplam)},
-            {u"nakit"_s, lira(m_gun.odemeler[0] - m_gun.paraUstu)},
-            {u"krediKarti"_s, lira(m_gun.odemeler[1])},
-            {u"acikHesap"_s, lira(m_gun.odemeler[2])}};
+    return {{u"zNo"_s, m_sonZ + 1}, {u"fisSayisi"_s, m_gun.fisSayisi},
+        {u"iptalSayisi"_s, m_gun.iptalSayisi}, {u"toplam"_s, lira(m_gun.toplam)},
+        {u"nakit"_s, lira(m_gun.odemeler[0] - m_gun.paraUstu)},
+        {u"krediKarti"_s, lira(m_gun.odemeler[1])}, {u"acikHesap"_s, lira(m_gun.odemeler[2])}};
 }
 
 SimulatedRegister::Answer SimulatedRegister::rapor(int connection, const QString &tur)
@@ -403,13 +383,10 @@ SimulatedRegister::Answer SimulatedRegister::eBelge(int connection, const QJsonO
     const std::optional<int> docType = tamsayiOku(args, u"docType"_s);
     if (!docType || !args.value(u"text"_s).isString())
         return hata(HataliParametre, u"Belge tipi ve metni gönderilmedi."_s);
-    journal({{u"tur"_s, u"EBelge"_s},
-             {u"zNo"_s, m_sonZ + 1},
-             {u"terminal"_s, m_baglananlar.value(connection)},
-             {u"kasiyer"_s, *m_kasiyer},
-             {u"zaman"_s, QDateTime::currentDateTime().toString(Qt::ISODate)},
-             {u"docType"_s, *docType},
-             {u"text"_s, args.value(u"text"_s).toString()}});
+    journal({{u"tur"_s, u"EBelge"_s}, {u"zNo"_s, m_sonZ + 1},
+        {u"terminal"_s, m_baglananlar.value(connection)}, {u"kasiyer"_s, *m_kasiyer},
+        {u"zaman"_s, QDateTime::currentDateTime().toString(Qt::ISODate)}, {u"docType"_s, *docType},
+        {u"text"_s, args.value(u"text"_s).toString()}});
     return basarili(u"E-belge yazıldı."_s);
 }
 

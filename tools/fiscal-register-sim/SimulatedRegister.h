@@ -44,8 +44,8 @@ public:
         QString mesaj;
     };
 
-    SimulatedRegister(const QString &journalPath, const QHash<int, QString> &cashiers,
-                      const QString &terminalNo);
+    SimulatedRegister(
+        const QString &journalPath, const QHash<int, QString> &cashiers, const QString &terminalNo);
 
     // Reads the journal written so far and opens it for appending; false with the reason
     // when it cannot be read or written.

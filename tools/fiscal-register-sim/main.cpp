@@ -28,22 +28,18 @@ int main(int argc, char *argv[])
         "docs/fiscal-register-protocol.md. Each request and answer is traced on standard "
         "output."_s);
     parser.addHelpOption();
-    const QCommandLineOption portOption({u"p"_s, u"port"_s},
-                                        u"TCP port to listen on; 0 picks a free one."_s,
-                                        u"port"_s, u"4444"_s);
-    const QCommandLineOption listenOption(u"listen"_s, u"Address to listen on."_s,
-                                          u"address"_s, u"127.0.0.1"_s);
-    const QCommandLineOption journalOption(
-        u"journal"_s, u"Journal file (one JSON line per receipt, X and Z report)."_s,
-        u"file"_s, u"fiscal-register-journal.jsonl"_s);
-    const QCommandLineOption cashierOption(
-        u"cashier"_s, u"A cashier the register accepts (repeatable). Default: 1:1234."_s,
-        u"code:password"_s);
-    const QCommandLineOption terminalOption(
-        u"terminal"_s, u"Terminal number the register requires at Baglan (any if unset)."_s,
-        u"number"_s);
-    const QCommandLineOption faultOption(
-        u"fault"_s,
+    const QCommandLineOption portOption(
+        {u"p"_s, u"port"_s}, u"TCP port to listen on; 0 picks a free one."_s, u"port"_s, u"4444"_s);
+    const QCommandLineOption listenOption(
+        u"listen"_s, u"Address to listen on."_s, u"address"_s, u"127.0.0.1"_s);
+    const QCommandLineOption journalOption(u"journal"_s,
+        u"Journal file (one JSON line per receipt, X and Z report)."_s, u"file"_s,
+        u"fiscal-register-journal.jsonl"_s);
+    const QCommandLineOption cashierOption(u"cashier"_s,
+        u"A cashier the register accepts (repeatable). Default: 1:1234."_s, u"code:password"_s);
+    const QCommandLineOption terminalOption(u"terminal"_s,
+        u"Terminal number the register requires at Baglan (any if unset)."_s, u"number"_s);
+    const QCommandLineOption faultOption(u"fault"_s,
         u"Misbehave from the start: none, refuse, false, stall, drop, garbage, incomplete."_s,
         u"mode"_s, u"none"_s);
     parser.addOptions(
