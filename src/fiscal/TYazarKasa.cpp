@@ -2,12 +2,16 @@
 
 #include "data/NeskError.h"
 
+#include <QEventLoop>
 #include <QJsonDocument>
 #include <QJsonParseError>
 #include <QJsonValue>
 #include <QLocale>
 #include <QTcpSocket>
+#include <QTimer>
+#include <algorithm>
 #include <charconv>
+#include <limits>
 
 using namespace Qt::StringLiterals;
 
@@ -20,7 +24,7 @@ const QString BaglantiKurulamadi = u"Bağlantı Kurulamadı. Hata: "_s;
 
 int remainingMs(const QDeadlineTimer &deadline)
 {
-    return int(qMax<qint64>(0, deadline.remainingTime()));
+    return int(std::clamp<qint64>(deadline.remainingTime(), 0, std::numeric_limits<int>::max()));
 }
 
 } // namespace
@@ -52,8 +56,11 @@ YazarKasaCevap TYazarKasa::Baglan(const QString &IpAdres, int Port, const QStrin
     const QDeadlineTimer deadline(m_timeout);
     m_socket = std::make_unique<QTcpSocket>();
     m_socket->connectToHost(IpAdres.trimmed(), quint16(Port));
-    if (!m_socket->waitForConnected(remainingMs(deadline))) {
-        const QString reason = socketErrorText();
+    if (!waitUntil(
+            [this] { return m_socket->state() == QAbstractSocket::ConnectedState; }, deadline)) {
+        const QString reason = m_socket->state() == QAbstractSocket::UnconnectedState
+            ? socketErrorText()
+            : u"yazarkasa servisine %1 saniye içinde ulaşılamadı"_s.arg(timeoutSeconds());
         m_socket.reset();
         return {-1, false, BaglantiKurulamadi + reason};
     }
@@ -155,23 +162,16 @@ YazarKasaCevap TYazarKasa::exchange(
     const qint64 id = ++m_lastId;
     const QJsonObject request {{u"id"_s, id}, {u"op"_s, op}, {u"args"_s, args}};
     m_socket->write(QJsonDocument(request).toJson(QJsonDocument::Compact) + '\n');
-    while (m_socket->bytesToWrite() > 0) {
-        if (!m_socket->waitForBytesWritten(remainingMs(deadline)))
-            fail(op, u"istek gönderilemedi: "_s + socketErrorText());
+    const bool answered = waitUntil(
+        [this] { return m_socket->canReadLine() || m_socket->bytesAvailable() > MaxAnswerLength; },
+        deadline);
+    if (!answered) {
+        if (m_socket->state() != QAbstractSocket::UnconnectedState)
+            fail(op, u"yazarkasa servisi %1 saniye içinde cevap vermedi"_s.arg(timeoutSeconds()));
+        fail(op, socketErrorText());
     }
-    while (!m_socket->canReadLine()) {
-        if (m_socket->bytesAvailable() > MaxAnswerLength)
-            fail(op, u"cevap satırı çok uzun"_s);
-        if (!m_socket->waitForReadyRead(remainingMs(deadline))) {
-            if (m_socket->state() == QAbstractSocket::ConnectedState
-                && m_socket->error() == QAbstractSocket::SocketTimeoutError) {
-                fail(op,
-                    u"yazarkasa servisi %1 saniye içinde cevap vermedi"_s.arg(
-                        QLocale().toString(m_timeout.count() / 1000.0)));
-            }
-            fail(op, socketErrorText());
-        }
-    }
+    if (!m_socket->canReadLine())
+        fail(op, u"cevap satırı çok uzun"_s);
 
     const QByteArray line = m_socket->readLine().trimmed();
     QJsonParseError parseError;
@@ -206,10 +206,32 @@ QString TYazarKasa::socketErrorText() const
         return u"yazarkasa servisi bağlantıyı kapattı"_s;
     case QAbstractSocket::HostNotFoundError:
         return u"yazarkasa adresi bulunamadı"_s;
-    case QAbstractSocket::SocketTimeoutError:
-        return u"yazarkasa servisine %1 saniye içinde ulaşılamadı"_s.arg(
-            QLocale().toString(m_timeout.count() / 1000.0));
     default:
         return m_socket->errorString();
     }
+}
+
+bool TYazarKasa::waitUntil(const std::function<bool()> &done, const QDeadlineTimer &deadline)
+{
+    QEventLoop loop;
+    QTimer timer;
+    timer.setSingleShot(true);
+    QObject::connect(&timer, &QTimer::timeout, &loop, &QEventLoop::quit);
+    QTcpSocket *socket = m_socket.get();
+    QObject::connect(socket, &QAbstractSocket::connected, &loop, &QEventLoop::quit);
+    QObject::connect(socket, &QIODevice::readyRead, &loop, &QEventLoop::quit);
+    QObject::connect(socket, &QAbstractSocket::disconnected, &loop, &QEventLoop::quit);
+    QObject::connect(socket, &QAbstractSocket::errorOccurred, &loop, &QEventLoop::quit);
+    while (!done()) {
+        if (deadline.hasExpired() || socket->state() == QAbstractSocket::UnconnectedState)
+            return false;
+        timer.start(remainingMs(deadline));
+        loop.exec(QEventLoop::ExcludeUserInputEvents);
+    }
+    return true;
+}
+
+QString TYazarKasa::timeoutSeconds() const
+{
+    return QLocale().toString(m_timeout.count() / 1000.0);
 }

@@ -6,14 +6,16 @@
 #include <QJsonObject>
 #include <QString>
 #include <chrono>
+#include <functional>
 #include <memory>
 
 class QTcpSocket;
 
 // Proxy of the fiscal register service: one request and one answer per call, each a line of
-// JSON over a TCP connection that Baglan opens (docs/fiscal-register-protocol.md). Calls block
-// the caller for at most timeout(); the program has a single thread, so nothing can re-enter
-// meanwhile.
+// JSON over a TCP connection that Baglan opens (docs/fiscal-register-protocol.md). A call
+// returns to its caller only when it is over, after at most timeout(). Meanwhile a local event
+// loop keeps the windows painted but holds the person's clicks and keys back until the call
+// has ended, so no other action can start in the middle of a register call.
 //
 // Baglan and BaglantiDurumu report a dead, silent or confused service through a false flag,
 // because their callers decide on that flag. Every other call raises NeskError instead: its
@@ -57,8 +59,12 @@ private:
     YazarKasaCevap exchange(
         const QString &op, const QJsonObject &args, const QDeadlineTimer &deadline);
     YazarKasaCevap call(const QString &op, const QJsonObject &args = {});
+    // Runs the event loop, without user input, until `done` holds (true), or the deadline
+    // passes or the connection is lost first (false).
+    bool waitUntil(const std::function<bool()> &done, const QDeadlineTimer &deadline);
     [[noreturn]] void fail(const QString &op, const QString &reason);
     QString socketErrorText() const;
+    QString timeoutSeconds() const;
 
     std::unique_ptr<QTcpSocket> m_socket;
     std::chrono::milliseconds m_timeout;

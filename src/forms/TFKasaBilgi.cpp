@@ -40,7 +40,7 @@ void TFKasaBilgi::showEvent(QShowEvent *event)
 void TFKasaBilgi::showDurum()
 {
     m_ui->lblKasaBilgi->setText(m_kasaBilgi.durum());
-    // The register call that follows blocks the thread; paint the new status before it.
+    // Painted at once: the register call that follows may take seconds.
     if (isVisible())
         m_ui->lblKasaBilgi->repaint();
 }

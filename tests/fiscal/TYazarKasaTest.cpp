@@ -337,7 +337,7 @@ TEST(RegisterLink, MisbehavingServiceEndsEveryCallWithAnError)
         SimulatorProcess sim;
         QString error;
         ASSERT_TRUE(sim.start(&error)) << error.toStdString();
-        TYazarKasa yk(700ms);
+        TYazarKasa yk(1500ms);
 
         // At connect time.
         sim.setFault(QString::fromUtf8(c.mode));

@@ -155,6 +155,8 @@ void RegisterServer::handleRequest(QTcpSocket *socket, const QByteArray &line)
         if (op == u"SatisYap"_s && m_kasa.receiptOpen()) {
             trace(u"   (dropping the connection in the middle of the receipt)"_s);
             m_fault = Fault::None;
+            // Void the receipt before the client can see the connection go.
+            m_kasa.connectionClosed(m_connections.value(socket));
             socket->abort();
             return;
         }
