@@ -71,7 +71,7 @@ TEST(StartUp, AStartAndALoginLeaveEveryKeyInTheFilesAndTheBoothStateSet)
     EXPECT_EQ(startUp.firmaIsim(), u"Zentrivo Nesk #12"_s);
     EXPECT_TRUE(QDir(booth.appFolder() + u"FR3"_s).exists());
 
-    ASSERT_TRUE(LoginFlow(state).Giris(u"kasiyer@kavrupol.demo"_s, u"Kasa.2026"_s))
+    ASSERT_TRUE(LoginFlow(state).Giris(u"seviye1@kavrupol.demo"_s, u"Kavrupol-1"_s))
         << booth.prompt.messages.join(u'\n').toStdString();
     startUp.AfterLogin();
     EXPECT_TRUE(booth.prompt.messages.isEmpty()) << booth.prompt.messages.join(u'\n').toStdString();
@@ -135,8 +135,8 @@ protected:
 TEST_F(LoginTest, AWrongPasswordAndAnUnknownUserAreRefusedAlike)
 {
     LoginFlow login(booth.state());
-    EXPECT_FALSE(login.Giris(u"kasiyer@kavrupol.demo"_s, u"yanlış"_s));
-    EXPECT_FALSE(login.Giris(u"kimse@kavrupol.demo"_s, u"Kasa.2026"_s));
+    EXPECT_FALSE(login.Giris(u"seviye1@kavrupol.demo"_s, u"yanlış"_s));
+    EXPECT_FALSE(login.Giris(u"kimse@kavrupol.demo"_s, u"Kavrupol-1"_s));
     EXPECT_FALSE(login.Giris(u"' OR 1=1 --"_s, u"' OR 1=1 --"_s));
     EXPECT_EQ(booth.prompt.messages, QStringList(3, u"Kullanıcı adı veya şifresi yanlış!"_s));
     EXPECT_TRUE(booth.state().FSession.isEmpty());
@@ -145,7 +145,7 @@ TEST_F(LoginTest, AWrongPasswordAndAnUnknownUserAreRefusedAlike)
 TEST_F(LoginTest, AnAcceptedLoginLeavesSessionUserAndLevel)
 {
     MainState &state = booth.state();
-    ASSERT_TRUE(LoginFlow(state).Giris(u"mudur@kavrupol.demo"_s, u"Mudur.2026"_s))
+    ASSERT_TRUE(LoginFlow(state).Giris(u"seviye10@kavrupol.demo"_s, u"Kavrupol-10"_s))
         << booth.prompt.messages.join(u'\n').toStdString();
     EXPECT_EQ(state.FSession.size(), 36) << state.FSession.toStdString();
     EXPECT_FALSE(state.FSession.contains(u'{'));
