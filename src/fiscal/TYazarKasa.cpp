@@ -7,6 +7,7 @@
 #include <QJsonParseError>
 #include <QJsonValue>
 #include <QLocale>
+#include <QScopeGuard>
 #include <QTcpSocket>
 #include <QTimer>
 #include <algorithm>
@@ -47,6 +48,7 @@ double TYazarKasa::wireAmount(float amount)
 
 YazarKasaCevap TYazarKasa::Baglan(const QString &IpAdres, int Port, const QString &TerminalNo)
 {
+    checkIdle(u"Baglan"_s);
     BaglantiyiKes();
     if (IpAdres.trimmed().isEmpty())
         return {-1, false, BaglantiKurulamadi + u"yazarkasa adresi (IP) tanımlı değil."_s};
@@ -77,6 +79,7 @@ YazarKasaCevap TYazarKasa::Baglan(const QString &IpAdres, int Port, const QStrin
 
 void TYazarKasa::BaglantiyiKes()
 {
+    checkIdle(u"BaglantiyiKes"_s);
     if (!m_socket)
         return;
     m_socket->disconnectFromHost();
@@ -87,6 +90,7 @@ void TYazarKasa::BaglantiyiKes()
 
 YazarKasaCevap TYazarKasa::BaglantiDurumu()
 {
+    checkIdle(u"BaglantiDurumu"_s);
     if (!m_socket || m_socket->state() != QAbstractSocket::ConnectedState)
         return {-1, false, u"Bağlı değil"_s};
     try {
@@ -149,6 +153,7 @@ YazarKasaCevap TYazarKasa::EBelge(int docType, const QString &text)
 
 YazarKasaCevap TYazarKasa::call(const QString &op, const QJsonObject &args)
 {
+    checkIdle(op);
     if (!m_socket || m_socket->state() != QAbstractSocket::ConnectedState) {
         m_socket.reset();
         throw NeskError(u"Yazarkasaya bağlı değil (%1). Önce yazarkasaya bağlanın."_s.arg(op));
@@ -222,6 +227,8 @@ bool TYazarKasa::waitUntil(const std::function<bool()> &done, const QDeadlineTim
     QObject::connect(socket, &QIODevice::readyRead, &loop, &QEventLoop::quit);
     QObject::connect(socket, &QAbstractSocket::disconnected, &loop, &QEventLoop::quit);
     QObject::connect(socket, &QAbstractSocket::errorOccurred, &loop, &QEventLoop::quit);
+    m_waiting = true;
+    const auto idle = qScopeGuard([this] { m_waiting = false; });
     while (!done()) {
         if (deadline.hasExpired() || socket->state() == QAbstractSocket::UnconnectedState)
             return false;
@@ -229,6 +236,12 @@ bool TYazarKasa::waitUntil(const std::function<bool()> &done, const QDeadlineTim
         loop.exec(QEventLoop::ExcludeUserInputEvents);
     }
     return true;
+}
+
+void TYazarKasa::checkIdle(const QString &op) const
+{
+    if (m_waiting)
+        throw NeskError(u"Yazarkasa hatası (%1): yazarkasa önceki işlemi bekliyor."_s.arg(op));
 }
 
 QString TYazarKasa::timeoutSeconds() const

@@ -15,7 +15,8 @@ class QTcpSocket;
 // JSON over a TCP connection that Baglan opens (docs/fiscal-register-protocol.md). A call
 // returns to its caller only when it is over, after at most timeout(). Meanwhile a local event
 // loop keeps the windows painted but holds the person's clicks and keys back until the call
-// has ended, so no other action can start in the middle of a register call.
+// has ended, so no other action can start in the middle of a register call; a call that a
+// timer would start meanwhile is refused with NeskError.
 //
 // Baglan and BaglantiDurumu report a dead, silent or confused service through a false flag,
 // because their callers decide on that flag. Every other call raises NeskError instead: its
@@ -64,9 +65,12 @@ private:
     bool waitUntil(const std::function<bool()> &done, const QDeadlineTimer &deadline);
     [[noreturn]] void fail(const QString &op, const QString &reason);
     QString socketErrorText() const;
+    // Refuses a call made while another one waits for its answer.
+    void checkIdle(const QString &op) const;
     QString timeoutSeconds() const;
 
     std::unique_ptr<QTcpSocket> m_socket;
     std::chrono::milliseconds m_timeout;
     qint64 m_lastId = 0;
+    bool m_waiting = false;
 };

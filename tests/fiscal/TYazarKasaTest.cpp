@@ -4,6 +4,7 @@
 #include "fiscal/TYazarKasa.h"
 
 #include <QJsonArray>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -438,4 +439,24 @@ TEST_F(RegisterTest, StatusAndEDocumentCalls)
     EXPECT_EQ(belge.value(u"text"_s).toString(), u"Şahıs faturası: Çağrı Öztürk"_s);
     yk.BaglantiyiKes();
     EXPECT_FALSE(yk.BaglantiDurumu().Basarili);
+}
+
+TEST_F(RegisterTest, CallStartedWhileAnotherWaitsIsRefused)
+{
+    connectAndLogin();
+    sim.setFault(u"stall"_s);
+    QString nested;
+    QTimer timer;
+    timer.setSingleShot(true);
+    QObject::connect(&timer, &QTimer::timeout, [&] {
+        try {
+            yk.DurumKontrol();
+            nested = u"DurumKontrol returned"_s;
+        } catch (const NeskError &e) {
+            nested = e.text();
+        }
+    });
+    timer.start(100);
+    EXPECT_THROW(yk.FisBaslat(), NeskError);
+    EXPECT_TRUE(nested.contains(u"önceki işlemi bekliyor"_s)) << nested.toStdString();
 }
