@@ -30,11 +30,14 @@ public:
     const QStringList &logSatirlari() const { return m_log; }
     QString log() const { return m_log.join(u'\n'); }
 
+    // The two steps every receipt starts with; they write here whether the window is shown
+    // or not.
+    //
     // Connects to the configured register and appends its answer to the log; true when the
-    // register accepted. Errors of the register service propagate to the caller.
+    // register accepted. A service that is down or silent gives false, its reason in the log.
     bool YazarkasaBaglan();
-    // Logs the configured cashier in; the log is replaced by the register's answer. Errors of
-    // the register service propagate to the caller.
+    // Logs the configured cashier in; the log is replaced by the register's answer. A failed
+    // link raises NeskError to the caller (the receipt ends there).
     void KasiyerBaglan();
 
     // The buttons. An error of the register service ends the action with an error box; the
