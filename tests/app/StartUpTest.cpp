@@ -176,3 +176,25 @@ TEST_F(LoginTest, TheConnectionDialogOpensOnlyForTheAccessCodeAndConnectionsAreR
 }
 
 } // namespace
+
+namespace {
+
+TEST(DatabaseSettings, AStoredValueIsReadAndANullOneReadsAsEmptyTextNotTheDefault)
+{
+    BoothFixture booth;
+    booth.connectToTestDatabases();
+    MainState &state = booth.state();
+    state.BuildConnections();
+    Connection &db = state.connections.DB;
+    db.execute(u"INSERT INTO PORTAL_CONFIG (PORTALID, KEYSTR, VALUESTR) VALUES (282, ?, NULL), (282, ?, ?)"_s,
+               {u"Boş Ayar"_s, u"Dolu Ayar"_s, u"3"_s});
+    db.execute(u"INSERT INTO STDCONFIG (PROGNAME, SECTIONSTR, KEYSTR, VALUESTR) VALUES ('Nesk', 'Nesk', ?, NULL)"_s,
+               {u"Boş Program Ayarı"_s});
+    EXPECT_EQ(state.config.ReadPortalConfig(u"Boş Ayar"_s, u"varsayılan"_s), QString());
+    EXPECT_EQ(state.config.ReadPortalConfig(u"Dolu Ayar"_s, u"0"_s), u"3"_s);
+    EXPECT_EQ(state.config.ReadPortalConfig(u"Yeni Ayar"_s, u"7"_s), u"7"_s);
+    EXPECT_EQ(state.config.ReadStdConfig(u"Nesk"_s, u"Boş Program Ayarı"_s, u"1200"_s), QString());
+    EXPECT_EQ(state.config.ReadStdConfig(u"Nesk"_s, u"Yazarkasa Fis Limiti"_s, u"1200"_s), u"1200"_s);
+}
+
+} // namespace
