@@ -20,7 +20,7 @@ protected:
     {
         db.setConnectionString(TestDatabases::instance().parkConnectionString());
         db.execute(u"SET client_min_messages = warning"_s);
-        db.execute(u"CREATE TABLE DDS_PORTAL (PORTALID INTEGER PRIMARY KEY, NAME VARCHAR(50), "
+        db.execute(u"CREATE TABLE DDS_PORTAL (PORTALID INTEGER PRIMARY KEY, NAME VARCHAR(80), "
                    "AMOUNT NUMERIC(12,2), QTY INTEGER, NOTE VARCHAR(100))"_s);
         db.execute(u"INSERT INTO DDS_PORTAL VALUES (1, 'Bir', 10.5, 1, 'ilk'), "
                    "(2, 'İki', 20, 2, NULL), (3, 'Üç', NULL, NULL, NULL)"_s);
