@@ -19,10 +19,10 @@ Connection &connection()
         db.execute(QStringLiteral(
             "CREATE TABLE BENCH_TICKETS (ID INTEGER PRIMARY KEY, NAME VARCHAR(50), "
             "AMOUNT NUMERIC(12,2), QTY INTEGER, CREATEDATE TIMESTAMP, NOTE VARCHAR(100))"));
-        db.execute(QStringLiteral(
-            "INSERT INTO BENCH_TICKETS SELECT g, 'Misafir ' || g, g * 1.5, g % 7, "
-            "LOCALTIMESTAMP, CASE WHEN g % 3 = 0 THEN NULL ELSE 'not ' || g END "
-            "FROM generate_series(1, 10000) AS g"));
+        db.execute(
+            QStringLiteral("INSERT INTO BENCH_TICKETS SELECT g, 'Misafir ' || g, g * 1.5, g % 7, "
+                           "LOCALTIMESTAMP, CASE WHEN g % 3 = 0 THEN NULL ELSE 'not ' || g END "
+                           "FROM generate_series(1, 10000) AS g"));
         db.execute(QStringLiteral(
             "CREATE VIEW VW_BENCH_TICKETS AS SELECT * FROM BENCH_TICKETS WHERE ID <= 100"));
         db.execute(QStringLiteral("ANALYZE BENCH_TICKETS"));

@@ -159,15 +159,15 @@ void RecordSet::open()
             } else if (c == u'\'' || c == u'"') {
                 quote = c;
             } else if (c == u':' && i + 1 < sql.size()
-                       && (sql[i + 1].isLetter() || sql[i + 1] == u'_')
-                       && (i == 0 || sql[i - 1] != u':')) {
+                && (sql[i + 1].isLetter() || sql[i + 1] == u'_')
+                && (i == 0 || sql[i - 1] != u':')) {
                 qsizetype end = i + 1;
                 while (end < sql.size() && (sql[end].isLetterOrNumber() || sql[end] == u'_'))
                     ++end;
                 const QString name = sql.mid(i + 1, end - i - 1);
                 parameters << (m_master->isActive() && m_master->hasField(name)
-                                   ? m_master->value(name)
-                                   : QVariant());
+                        ? m_master->value(name)
+                        : QVariant());
                 plain += u'?';
                 i = end - 1;
                 continue;
@@ -203,8 +203,7 @@ void RecordSet::open()
     // Bookmarks count the rows as read, so a reopened set finds the same positions again.
     m_nextRowId = 1;
     if (m_cursorType == CursorType::Static) {
-        while (fetchOne()) {
-        }
+        while (fetchOne()) { }
         m_query.finish();
         m_current = -1;
         if (m_rows.isEmpty()) {
@@ -605,10 +604,9 @@ void RecordSet::writeRow(Row &row, bool isNew)
     }
     const QString target = dialect.quoteIdentifier(table);
     if (isNew) {
-        QString sql = names.isEmpty()
-            ? u"INSERT INTO %1 DEFAULT VALUES"_s.arg(target)
-            : u"INSERT INTO %1 (%2) VALUES (%3)"_s.arg(target, names.join(u", "_s),
-                                                         marks.join(u", "_s));
+        QString sql = names.isEmpty() ? u"INSERT INTO %1 DEFAULT VALUES"_s.arg(target)
+                                      : u"INSERT INTO %1 (%2) VALUES (%3)"_s.arg(
+                                          target, names.join(u", "_s), marks.join(u", "_s));
         if (m_fields.first().has(FieldDef::AutoIncrement)) {
             QSqlQuery query = m_connection->execute(
                 dialect.insertReturningIdentity(sql, m_fields.first().name), values);
@@ -619,10 +617,10 @@ void RecordSet::writeRow(Row &row, bool isNew)
         }
     } else if (!names.isEmpty()) {
         values << row.original.at(0);
-        QSqlQuery query = m_connection->execute(
-            u"UPDATE %1 SET %2 WHERE %3"_s.arg(target, names.join(u" = ?, "_s) + u" = ?"_s,
-                                               keyCondition()),
-            values);
+        QSqlQuery query
+            = m_connection->execute(u"UPDATE %1 SET %2 WHERE %3"_s.arg(target,
+                                        names.join(u" = ?, "_s) + u" = ?"_s, keyCondition()),
+                values);
         if (query.numRowsAffected() == 0)
             throw DbError(u"Güncellenecek kayıt bulunamadı: %1 %2 = %3"_s.arg(
                 table, m_fields.first().name, row.original.at(0).toString()));
@@ -637,10 +635,10 @@ void RecordSet::deleteRow(const Row &row)
     const QString table = updateTableName();
     if (table.isEmpty() || m_fields.isEmpty())
         throw NeskError(u"%1 kayıt kümesinin güncellenecek tablosu yok"_s.arg(m_name));
-    QSqlQuery query = m_connection->execute(
-        u"DELETE FROM %1 WHERE %2"_s.arg(m_connection->dialect().quoteIdentifier(table),
-                                         keyCondition()),
-        {row.original.at(0)});
+    QSqlQuery query
+        = m_connection->execute(u"DELETE FROM %1 WHERE %2"_s.arg(
+                                    m_connection->dialect().quoteIdentifier(table), keyCondition()),
+            {row.original.at(0)});
     if (query.numRowsAffected() == 0)
         throw DbError(u"Silinecek kayıt bulunamadı: %1 %2 = %3"_s.arg(
             table, m_fields.first().name, row.original.at(0).toString()));
@@ -702,10 +700,10 @@ void RecordSet::resync()
     if (table.isEmpty())
         throw NeskError(u"%1 kayıt kümesinin tablosu yok"_s.arg(m_name));
     Row &row = m_rows[m_current];
-    QSqlQuery query = m_connection->execute(
-        u"SELECT * FROM %1 WHERE %2"_s.arg(m_connection->dialect().quoteIdentifier(table),
-                                           keyCondition()),
-        {row.original.at(0)});
+    QSqlQuery query
+        = m_connection->execute(u"SELECT * FROM %1 WHERE %2"_s.arg(
+                                    m_connection->dialect().quoteIdentifier(table), keyCondition()),
+            {row.original.at(0)});
     if (!query.next()) {
         // Gone from the database: it leaves the set as well.
         m_rows.removeAt(m_current);
@@ -810,7 +808,8 @@ void RecordSet::setFiltered(bool filtered)
 {
     // Rows are chosen by the statement; there is no client-side filter expression to apply.
     if (filtered && !m_filterText.trimmed().isEmpty())
-        throw NeskError(u"%1: istemci tarafında süzme yapılmaz, koşulu sorguya yazın"_s.arg(m_name));
+        throw NeskError(
+            u"%1: istemci tarafında süzme yapılmaz, koşulu sorguya yazın"_s.arg(m_name));
     m_filtered = filtered;
 }
 

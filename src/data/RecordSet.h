@@ -53,8 +53,8 @@ public:
     struct Events
     {
         std::function<void(RecordSet &)> beforeOpen, afterOpen, afterClose, beforeScroll,
-            afterScroll, beforeInsert, afterInsert, onNewRecord, beforeEdit, afterEdit,
-            beforePost, afterPost, beforeCancel, afterCancel, beforeDelete, afterDelete;
+            afterScroll, beforeInsert, afterInsert, onNewRecord, beforeEdit, afterEdit, beforePost,
+            afterPost, beforeCancel, afterCancel, beforeDelete, afterDelete;
     };
 
     // Someone showing the rows (a grid model). Told after the rows changed; row -1 means

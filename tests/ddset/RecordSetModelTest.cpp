@@ -1,6 +1,6 @@
+#include "data/ddset/RecordSetModel.h"
 #include "data/Connection.h"
 #include "data/ddset/FieldDisplayText.h"
-#include "data/ddset/RecordSetModel.h"
 #include "data/ddset/TDDSet.h"
 #include "support/ScriptedPrompt.h"
 #include "support/TestDatabases.h"
@@ -30,7 +30,8 @@ TEST(FormatFloat, WritesMoneyInTheWorkstationLocale)
         {u"0.##"_s, 2, u"2"_s},
     };
     for (const auto &c : cases)
-        EXPECT_EQ(FormatFloat(c.format, c.value), c.text) << c.format.toStdString() << " " << c.value;
+        EXPECT_EQ(FormatFloat(c.format, c.value), c.text)
+            << c.format.toStdString() << " " << c.value;
 }
 
 class RecordSetModelTest : public ::testing::Test
@@ -57,8 +58,8 @@ protected:
     }
 
     ScriptedPrompt prompt;
-    Connection db{u"DB"_s};
-    TDDSet set{&prompt};
+    Connection db {u"DB"_s};
+    TDDSet set {&prompt};
 };
 
 TEST_F(RecordSetModelTest, ShowsFieldsInTheirDisplayFormats)

@@ -1,7 +1,7 @@
+#include "data/ddset/TDDSet.h"
 #include "data/Connection.h"
 #include "data/DbError.h"
 #include "data/ddset/CopyFieldsAndPost.h"
-#include "data/ddset/TDDSet.h"
 #include "data/ddset/TDDTransaction.h"
 #include "support/ScriptedPrompt.h"
 #include "support/TestDatabases.h"
@@ -50,7 +50,7 @@ protected:
     }
 
     ScriptedPrompt prompt;
-    Connection db{u"DB"_s};
+    Connection db {u"DB"_s};
 };
 
 TEST_F(TDDSetTest, OpensItsOwnStatementAndUsesAHandWrittenOneOnce)
@@ -62,6 +62,11 @@ TEST_F(TDDSetTest, OpensItsOwnStatementAndUsesAHandWrittenOneOnce)
     EXPECT_EQ(set.recordCount(), 3);
     EXPECT_EQ(set.value(u"PORTALID"_s).toInt(), 3);
     EXPECT_EQ(set.field(0).name, u"PORTALID"_s);
+
+    set.eTop = u"2"_s;
+    EXPECT_TRUE(set.CloseOpen());
+    EXPECT_EQ(set.recordCount(), 2);
+    set.eTop.clear();
 
     // A filter set by the BeforeOpen event still counts: the statement is built after it.
     set.events.beforeOpen = [](RecordSet &s) { static_cast<TDDSet &>(s).eFilter = u"QTY = 2"_s; };
@@ -104,8 +109,8 @@ TEST_F(TDDSetTest, InsertEditAndDeleteWriteTheRowWithBoundValues)
     set.setValue(u"AMOUNT"_s, u"1234,5"_s);
     set.post();
     EXPECT_EQ(lookup(u"SELECT NAME FROM DDS_PORTAL WHERE PORTALID = 4"_s).toString(), hostile);
-    EXPECT_DOUBLE_EQ(lookup(u"SELECT AMOUNT FROM DDS_PORTAL WHERE PORTALID = 4"_s).toDouble(),
-                     1234.5);
+    EXPECT_DOUBLE_EQ(
+        lookup(u"SELECT AMOUNT FROM DDS_PORTAL WHERE PORTALID = 4"_s).toDouble(), 1234.5);
     // Only the fields with values were named; the others take the table's defaults (null).
     EXPECT_TRUE(lookup(u"SELECT NOTE FROM DDS_PORTAL WHERE PORTALID = 4"_s).isNull());
 
@@ -113,21 +118,20 @@ TEST_F(TDDSetTest, InsertEditAndDeleteWriteTheRowWithBoundValues)
     // another column survives.
     set.first();
     TestDatabases::run(TestDatabases::instance().parkCatalog(),
-                       u"UPDATE DDS_PORTAL SET NOTE = 'başkası' WHERE PORTALID = 1"_s);
+        u"UPDATE DDS_PORTAL SET NOTE = 'başkası' WHERE PORTALID = 1"_s);
     ASSERT_TRUE(set.edit());
     set.setValue(u"NAME"_s, u"Çarşı 'tek'"_s);
     set.post();
-    EXPECT_EQ(lookup(u"SELECT NAME FROM DDS_PORTAL WHERE PORTALID = 1"_s).toString(),
-              u"Çarşı 'tek'"_s);
-    EXPECT_EQ(lookup(u"SELECT NOTE FROM DDS_PORTAL WHERE PORTALID = 1"_s).toString(),
-              u"başkası"_s);
+    EXPECT_EQ(
+        lookup(u"SELECT NAME FROM DDS_PORTAL WHERE PORTALID = 1"_s).toString(), u"Çarşı 'tek'"_s);
+    EXPECT_EQ(lookup(u"SELECT NOTE FROM DDS_PORTAL WHERE PORTALID = 1"_s).toString(), u"başkası"_s);
 
     ASSERT_TRUE(set.gotoBookmark(set.bookmark()));
     set.moveTo(1);
     const int deleted = set.value(u"PORTALID"_s).toInt();
     ASSERT_TRUE(set.deleteRecord());
-    EXPECT_EQ(lookup(u"SELECT COUNT(*) FROM DDS_PORTAL WHERE PORTALID = %1"_s.arg(deleted)).toInt(),
-              0);
+    EXPECT_EQ(
+        lookup(u"SELECT COUNT(*) FROM DDS_PORTAL WHERE PORTALID = %1"_s.arg(deleted)).toInt(), 0);
     EXPECT_EQ(set.recordCount(), 3);
 
     set.close();
@@ -221,8 +225,8 @@ TEST_F(TDDSetTest, NormalisesEmptyValuesBeforeAPost)
         set.setValue(u"NAME"_s, u""_s);
         set.post();
         const int id = set.value(u"ID"_s).toInt();
-        QSqlQuery row = db.execute(u"SELECT AMOUNT, PORTALID, NAME FROM DDS_AUTO WHERE ID = ?"_s,
-                                   {id});
+        QSqlQuery row
+            = db.execute(u"SELECT AMOUNT, PORTALID, NAME FROM DDS_AUTO WHERE ID = ?"_s, {id});
         ASSERT_TRUE(row.next());
         EXPECT_EQ(row.value(0).isNull(), c.amount.isNull());
         if (!c.amount.isNull()) {
@@ -294,7 +298,7 @@ TEST_F(TDDSetTest, TransactionMembersRecordTheirChangesAndRefuseFilters)
     ASSERT_TRUE(set.edit());
     set.setValue(u"QTY"_s, 9);
     set.post();
-    EXPECT_EQ(set.updatedRecords(), QList<QByteArray>{set.bookmark()});
+    EXPECT_EQ(set.updatedRecords(), QList<QByteArray> {set.bookmark()});
     ASSERT_EQ(set.modifiedFields().size(), 1);
     EXPECT_EQ(set.modifiedFields().first().first, set.GetBookmarkValue());
     EXPECT_EQ(set.modifiedFields().first().second, u"QTY,NOTE"_s);
@@ -305,11 +309,12 @@ TEST_F(TDDSetTest, TransactionMembersRecordTheirChangesAndRefuseFilters)
 
     set.moveTo(2);
     ASSERT_TRUE(set.deleteRecord());
-    EXPECT_EQ(set.deletedRecords(), QList<qint32>{3});
+    EXPECT_EQ(set.deletedRecords(), QList<qint32> {3});
 
     set.setFilterText(u"QTY = 1"_s);
     set.setFiltered(true);
-    EXPECT_EQ(prompt.messages, QStringList(2, u"Transaction kullanıldığında filtre kullanılamaz.!"_s));
+    EXPECT_EQ(
+        prompt.messages, QStringList(2, u"Transaction kullanıldığında filtre kullanılamaz.!"_s));
     EXPECT_FALSE(set.filtered());
     EXPECT_TRUE(set.filterText().isEmpty());
 
@@ -320,9 +325,17 @@ TEST_F(TDDSetTest, TransactionMembersRecordTheirChangesAndRefuseFilters)
     EXPECT_FALSE(set.deleteRecord());
     EXPECT_EQ(set.state(), RecordSet::State::Browse);
 
+    // The changes held on the client can be dropped: the fetched rows come back.
+    transaction.setReadOnly(false);
+    set.cancelBatch();
+    ASSERT_EQ(set.recordCount(), 3);
+    set.first();
+    EXPECT_EQ(set.value(u"QTY"_s).toInt(), 1);
+    EXPECT_EQ(set.value(u"NOTE"_s).toString(), u"ilk"_s);
+
     set.close();
     EXPECT_TRUE(set.insertedRecords().isEmpty() && set.updatedRecords().isEmpty()
-                && set.deletedRecords().isEmpty());
+        && set.deletedRecords().isEmpty());
 }
 
 TEST_F(TDDSetTest, RefusedUpdateKindsLeaveTheSetAsItWas)
@@ -353,9 +366,8 @@ TEST_F(TDDSetTest, DefaultValuesComeFromTheCatalogueOnce)
     set.eInitDefaultValues = true;
     openTable(set, u"DDS_DEFAULTS"_s);
     EXPECT_FALSE(set.eInitDefaultValues);
-    const auto expression = [&](const QString &name) {
-        return set.field(set.fieldIndex(name)).defaultExpression;
-    };
+    const auto expression
+        = [&](const QString &name) { return set.field(set.fieldIndex(name)).defaultExpression; };
     EXPECT_EQ(expression(u"NAME"_s), u"Yeni kayıt"_s);
     EXPECT_EQ(expression(u"RATE"_s), u"((1,5))"_s);
     EXPECT_EQ(expression(u"ACTIVE"_s), u"True"_s);
@@ -394,8 +406,9 @@ TEST_F(TDDSetTest, DefaultValuesComeFromTheCatalogueOnce)
 
 TEST_F(TDDSetTest, SessionValuesFillTheBranchAndTheAuditColumns)
 {
-    db.execute(u"CREATE TABLE DDS_AUDIT (ID SERIAL PRIMARY KEY, NAME VARCHAR(20), SUBEID INTEGER, "
-               "ADD_USERID INTEGER, ADD_DATE TIMESTAMP, EDIT_USERID INTEGER, EDIT_DATE TIMESTAMP)"_s);
+    db.execute(
+        u"CREATE TABLE DDS_AUDIT (ID SERIAL PRIMARY KEY, NAME VARCHAR(20), SUBEID INTEGER, "
+        "ADD_USERID INTEGER, ADD_DATE TIMESTAMP, EDIT_USERID INTEGER, EDIT_DATE TIMESTAMP)"_s);
     const struct
     {
         const char *name;
@@ -420,7 +433,7 @@ TEST_F(TDDSetTest, SessionValuesFillTheBranchAndTheAuditColumns)
         set.post();
         QSqlQuery row = db.execute(u"SELECT SUBEID, ADD_USERID, ADD_DATE, EDIT_USERID, EDIT_DATE "
                                    "FROM DDS_AUDIT WHERE ID = ?"_s,
-                                   {set.value(u"ID"_s)});
+            {set.value(u"ID"_s)});
         ASSERT_TRUE(row.next());
         const bool branch = c.subeZorunlu && c.session.contains(u"SessionBranchId"_s);
         const bool user = c.session.contains(u"SessionUserId"_s);
@@ -514,7 +527,8 @@ TEST_F(TDDSetTest, CopyFieldsAndPostCopiesByNameAndShowsTheFieldReachedLast)
     CopyFieldsAndPost(source, target, prompt);
     ASSERT_EQ(prompt.messages.size(), 1);
     EXPECT_TRUE(prompt.messages.first().contains(u"name_short"_s));
-    EXPECT_TRUE(prompt.messages.first().endsWith(u"\nNAME"_s)) << prompt.messages.first().toStdString();
+    EXPECT_TRUE(prompt.messages.first().endsWith(u"\nNAME"_s))
+        << prompt.messages.first().toStdString();
     EXPECT_EQ(target.state(), RecordSet::State::Insert);
     target.cancel();
 }

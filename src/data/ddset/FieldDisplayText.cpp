@@ -41,13 +41,11 @@ QString FieldDisplayText(const FieldDef &field, const QVariant &value)
     }
     switch (field.type.id()) {
     case QMetaType::QDate:
-        return field.displayFormat.isEmpty()
-            ? locale.toString(value.toDate(), QLocale::ShortFormat)
-            : locale.toString(value.toDate(), field.displayFormat);
+        return field.displayFormat.isEmpty() ? locale.toString(value.toDate(), QLocale::ShortFormat)
+                                             : locale.toString(value.toDate(), field.displayFormat);
     case QMetaType::QTime:
-        return field.displayFormat.isEmpty()
-            ? locale.toString(value.toTime(), QLocale::ShortFormat)
-            : locale.toString(value.toTime(), field.displayFormat);
+        return field.displayFormat.isEmpty() ? locale.toString(value.toTime(), QLocale::ShortFormat)
+                                             : locale.toString(value.toTime(), field.displayFormat);
     case QMetaType::QDateTime:
         return field.displayFormat.isEmpty()
             ? locale.toString(value.toDateTime(), QLocale::ShortFormat)

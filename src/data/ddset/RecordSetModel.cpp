@@ -5,7 +5,10 @@
 #include "data/ddset/FieldDisplayText.h"
 
 RecordSetModel::RecordSetModel(RecordSet &set, bool editable, Prompt *prompt, QObject *parent)
-    : QAbstractTableModel(parent), m_set(set), m_editable(editable), m_prompt(prompt)
+    : QAbstractTableModel(parent)
+    , m_set(set)
+    , m_editable(editable)
+    , m_prompt(prompt)
 {
     m_set.addObserver(this);
 }
@@ -65,7 +68,7 @@ Qt::ItemFlags RecordSetModel::flags(const QModelIndex &index) const
     const FieldDef &field = m_set.field(index.column());
     if (m_editable
         && !(field.has(FieldDef::ReadOnly) || field.has(FieldDef::Calculated)
-             || field.has(FieldDef::AutoIncrement)))
+            || field.has(FieldDef::AutoIncrement)))
         result |= Qt::ItemIsEditable;
     return result;
 }

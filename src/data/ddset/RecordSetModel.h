@@ -15,15 +15,15 @@ class RecordSetModel : public QAbstractTableModel, private RecordSet::Observer
 
 public:
     // An editable model needs the prompt for the errors of its posts.
-    RecordSetModel(RecordSet &set, bool editable, Prompt *prompt = nullptr,
-                   QObject *parent = nullptr);
+    RecordSetModel(
+        RecordSet &set, bool editable, Prompt *prompt = nullptr, QObject *parent = nullptr);
     ~RecordSetModel() override;
 
     int rowCount(const QModelIndex &parent = {}) const override;
     int columnCount(const QModelIndex &parent = {}) const override;
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
-    QVariant headerData(int section, Qt::Orientation orientation,
-                        int role = Qt::DisplayRole) const override;
+    QVariant headerData(
+        int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
     Qt::ItemFlags flags(const QModelIndex &index) const override;
     bool setData(const QModelIndex &index, const QVariant &value, int role = Qt::EditRole) override;
 

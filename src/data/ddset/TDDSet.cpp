@@ -53,7 +53,10 @@ QString serverStyleDefault(const QString &text, bool isTSql)
 
 } // namespace
 
-TDDSet::TDDSet(Prompt *prompt) : m_prompt(prompt) {}
+TDDSet::TDDSet(Prompt *prompt)
+    : m_prompt(prompt)
+{
+}
 
 TDDSet::~TDDSet()
 {
@@ -115,7 +118,7 @@ void TDDSet::useDefaultConnection(bool showFailure)
 QString TDDSet::SelectStatement(const SqlDialect &dialect) const
 {
     QString table = eTableName.size() <= maxBracketedTableName ? dialect.quoteIdentifier(eTableName)
-                                                             : eTableName;
+                                                               : eTableName;
     const QString index = eForceIndexName.trimmed();
     QString hints;
     if (!eNotUseWithNoLock)
@@ -196,11 +199,11 @@ int TDDSet::SayacBul()
         throw NeskError(u"%1 veri kümesi için bağlantı bulunamadı"_s.arg(name()));
     if (fieldCount() == 0)
         throw NeskError(u"%1 veri kümesinin anahtar alanı yok"_s.arg(name()));
-    QSqlQuery query = connection()->execute(connection()->dialect().nextCounterQuery(),
-                                            {updateTableName(), field(0).name});
+    QSqlQuery query = connection()->execute(
+        connection()->dialect().nextCounterQuery(), {updateTableName(), field(0).name});
     if (!query.next() || query.value(0).isNull())
-        throw NeskError(u"SPREADID2 %1.%2 için sayaç vermedi"_s.arg(updateTableName(),
-                                                                   field(0).name));
+        throw NeskError(
+            u"SPREADID2 %1.%2 için sayaç vermedi"_s.arg(updateTableName(), field(0).name));
     bool ok = false;
     const int counter = query.value(0).toInt(&ok);
     if (!ok)
@@ -516,8 +519,7 @@ void TDDSet::doBeforePost()
             try {
                 const QVariant v = value(i);
                 if (f.isString()) {
-                    if (eEmptyStringsToNull && !v.isNull() && v.isValid()
-                        && v.toString().isEmpty())
+                    if (eEmptyStringsToNull && !v.isNull() && v.isValid() && v.toString().isEmpty())
                         setValue(i, QVariant());
                 } else if (f.isInteger() || f.isFloat() || f.type.id() == QMetaType::Bool) {
                     if ((v.isNull() || !v.isValid()) && !f.name.contains(u"ID"_s))
@@ -561,7 +563,7 @@ void TDDSet::doAfterPost()
         const qint64 tag = GetBookmarkValue();
         const QString names = Fmdfields->join(u',');
         auto entry = std::find_if(FModifiedFields.begin(), FModifiedFields.end(),
-                                  [tag](const auto &e) { return e.first == tag; });
+            [tag](const auto &e) { return e.first == tag; });
         if (entry == FModifiedFields.end())
             FModifiedFields.append({tag, names});
         else
@@ -573,7 +575,7 @@ void TDDSet::doAfterPost()
         if (!FInsertedRecords.contains(current))
             FInsertedRecords.append(current);
     } else if (!FInsertedRecords.contains(FLastPostBookmark)
-               && !FUpdatedRecords.contains(FLastPostBookmark)) {
+        && !FUpdatedRecords.contains(FLastPostBookmark)) {
         FUpdatedRecords.append(FLastPostBookmark);
     }
     FIsNewRow = false;

@@ -15,8 +15,8 @@ void TDDTransaction::setCachedUpdates(bool cached)
         return;
     FCachedUpdates = cached;
     for (TDDSet *member : std::as_const(FDataSets))
-        member->setLockType(cached ? RecordSet::LockType::BatchOptimistic
-                                   : RecordSet::LockType::Optimistic);
+        member->setLockType(
+            cached ? RecordSet::LockType::BatchOptimistic : RecordSet::LockType::Optimistic);
 }
 
 void TDDTransaction::AddDataSet(TDDSet *dataSet)
