@@ -9,6 +9,12 @@
 \o /dev/null
 BEGIN;
 SELECT setseed(:seed);
+-- The rows are consistent by construction; a superuser skips the foreign-key triggers, which
+-- would otherwise take most of the time of a million rows.
+SELECT rolsuper AS gen_superuser FROM pg_roles WHERE rolname = current_user \gset
+\if :gen_superuser
+SET LOCAL session_replication_role = replica;
+\endif
 
 CREATE TEMP TABLE gen_products ON COMMIT DROP AS
 SELECT row_number() OVER (ORDER BY T.ID) AS idx, T.ID, T.PLU, T.ISCARDREQUIRED, T.VALIDPERIOD,
@@ -44,40 +50,37 @@ SELECT (SELECT COUNT(*) FROM gen_products) AS n_products, (SELECT COUNT(*) FROM 
 -- A PNR drawn from the row's number: a bijection of the number onto six characters of the
 -- PNR alphabet, so generated codes are unique among themselves.
 CREATE FUNCTION pg_temp.gen_pnr(n bigint) RETURNS char(6) LANGUAGE sql IMMUTABLE AS $$
-    SELECT string_agg(substr('ABCDEFGHJKLMNPRSTUVYZ23456789',
-                             1 + (((n * 387420489 + 7777777) % 594823321) / (29 ^ i)::bigint % 29)::integer, 1),
-                      '' ORDER BY i DESC)::char(6)
-    FROM generate_series(0, 5) AS i
+    SELECT (substr(A, 1 + (M / 24389 / 29 / 29 / 29 % 29)::integer, 1)
+            || substr(A, 1 + (M / 24389 / 29 / 29 % 29)::integer, 1)
+            || substr(A, 1 + (M / 24389 / 29 % 29)::integer, 1)
+            || substr(A, 1 + (M / 841 % 29)::integer, 1)
+            || substr(A, 1 + (M / 29 % 29)::integer, 1)
+            || substr(A, 1 + (M % 29)::integer, 1))::char(6)
+    FROM (SELECT 'ABCDEFGHJKLMNPRSTUVYZ23456789'::text AS A,
+                 (n * 387420489 + 7777777) % 594823321 AS M) X
 $$;
-
 CREATE TEMP TABLE gen_res ON COMMIT DROP AS
-SELECT :res_base + row_number() OVER (ORDER BY D.day, K.k) AS ID, D.day, S.*
-FROM (SELECT (CURRENT_DATE - d)::date AS day FROM generate_series(0, :days - 1) AS d) D
-CROSS JOIN generate_series(1, ceil(:guests / 2.6)::integer) AS K (k)
-CROSS JOIN LATERAL (
-    SELECT 1 + floor(random() * 3)::integer AS a, floor(random() * 2)::integer AS c,
-           (random() < 0.1)::integer AS b, random() AS r_product, random() AS r_channel,
-           random() AS r_user, random() AS r_booth, random() AS r_seller, random() AS r_pay,
-           random() AS r_time, K.k AS kk, D.day AS visit) S;
-
-ALTER TABLE gen_res ADD COLUMN product bigint, ADD COLUMN plu integer, ADD COLUMN iscard smallint,
-    ADD COLUMN validperiod integer, ADD COLUMN adultprice numeric, ADD COLUMN childprice numeric,
-    ADD COLUMN babyprice numeric, ADD COLUMN channel smallint, ADD COLUMN creator integer,
-    ADD COLUMN boothno integer, ADD COLUMN seller integer, ADD COLUMN total numeric;
-
-UPDATE gen_res G
-SET product = P.ID, plu = P.PLU, iscard = P.ISCARDREQUIRED, validperiod = P.VALIDPERIOD,
-    adultprice = P.ADULTPRICE, childprice = P.CHILDPRICE, babyprice = P.BABYPRICE,
-    channel = CASE WHEN G.r_channel < 0.08 THEN 2 WHEN U.ADMINLEVEL > 4 THEN 4 ELSE 1 END,
-    creator = CASE WHEN G.r_channel < 0.08 THEN NULL ELSE U.ID END,
-    boothno = CASE WHEN G.r_channel < 0.08 THEN NULL
-                   ELSE (SELECT B.BOOTHNO FROM gen_booths B WHERE B.idx = 1 + floor(G.r_booth * :n_booths)::integer) END,
-    seller = CASE WHEN G.r_seller < 0.15
-                  THEN (SELECT S.ID FROM gen_sellers S WHERE S.idx = 1 + floor(G.r_seller / 0.15 * :n_sellers)::integer) END,
-    total = G.a * P.ADULTPRICE + G.c * P.CHILDPRICE + G.b * P.BABYPRICE
-FROM gen_products P, gen_users U
-WHERE P.idx = 1 + floor(G.r_product * :n_products)::integer
-  AND U.idx = 1 + floor(G.r_user * :n_users)::integer;
+SELECT X.ID, X.day, X.a, X.c, X.b, X.r_pay, X.r_time, X.kk, pg_temp.gen_pnr(X.ID) AS pnr,
+       P.ID AS product, P.PLU AS plu, P.ISCARDREQUIRED AS iscard, P.VALIDPERIOD AS validperiod,
+       P.ADULTPRICE AS adultprice, P.CHILDPRICE AS childprice, P.BABYPRICE AS babyprice,
+       CASE WHEN X.r_channel < 0.08 THEN 2 WHEN U.ADMINLEVEL > 4 THEN 4 ELSE 1 END AS channel,
+       CASE WHEN X.r_channel >= 0.08 THEN U.ID END AS creator,
+       CASE WHEN X.r_channel >= 0.08 THEN B.BOOTHNO END AS boothno,
+       CASE WHEN X.r_seller < 0.15 THEN S.ID END AS seller,
+       X.a * P.ADULTPRICE + X.c * P.CHILDPRICE + X.b * P.BABYPRICE AS total
+FROM (SELECT :res_base + row_number() OVER (ORDER BY D.day, K.k) AS ID, D.day, R.*
+      FROM (SELECT (CURRENT_DATE - d)::date AS day FROM generate_series(0, :days - 1) AS d) D
+      CROSS JOIN generate_series(1, ceil(:guests / 2.6)::integer) AS K (k)
+      CROSS JOIN LATERAL (
+          SELECT 1 + floor(random() * 3)::integer AS a, floor(random() * 2)::integer AS c,
+                 (random() < 0.1)::integer AS b, random() AS r_product, random() AS r_channel,
+                 random() AS r_user, random() AS r_booth, random() AS r_seller, random() AS r_pay,
+                 random() AS r_time, K.k AS kk, D.day AS visit) R) X
+JOIN gen_products P ON P.idx = 1 + floor(X.r_product * :n_products)::integer
+JOIN gen_users U ON U.idx = 1 + floor(X.r_user * :n_users)::integer
+JOIN gen_booths B ON B.idx = 1 + floor(X.r_booth * :n_booths)::integer
+JOIN gen_sellers S ON S.idx = 1 + floor(X.r_seller / 0.15 * :n_sellers)::integer
+                      OR (X.r_seller >= 0.15 AND S.idx = 1);
 
 INSERT INTO BASKET_PROFILE (ID, UID, CREATEDATE, PORTALID, STATUS, BASKETTOTAL,
                             BASKETTOTALCURRENCYID, BASKETNAME, HOTELID, LANGUAGE, INSTALLMENT,
@@ -96,7 +99,7 @@ INSERT INTO PACKAGETOUR_RESERVATION (
     SALECHANNEL, BOOTHNO, CREATORID, TCCITIZEN, TOURSTART, TOUREND, ADULT, CHILD, BABY, TOTAL,
     RESPRICE_LAST, CHARGED_AMOUNT, CHARGED_CURCODE, SALECURRENCY, INCOMETYPE,
     PAYMENTCASH, PAYMENTCARD, PAYMENTOPEN, HTID, KKARTNO, CREATIONDATE, CREATION_DATE)
-SELECT G.ID, :portal, pg_temp.gen_pnr(G.ID), G.ID, :basket_base + (G.ID - :res_base), G.product,
+SELECT G.ID, :portal, G.pnr, G.ID, :basket_base + (G.ID - :res_base), G.product,
        G.seller, CASE WHEN G.kk % 7 = 0 THEN 1453 ELSE 1444 END, G.channel, G.boothno, G.creator,
        CASE WHEN G.kk % 7 = 0 THEN 0 ELSE 1 END, G.day, G.day + (G.validperiod - 1) * interval '1 day',
        G.a, G.c, G.b, G.total, G.total, G.total, 'TRY', 'TRY',
@@ -130,7 +133,7 @@ SELECT G.ID, :portal, gen_random_uuid(),
        N.s, LEAST(G.day + interval '9 hours' + G.r_time * interval '9 hours', LOCALTIMESTAMP)
 FROM gen_res G
 CROSS JOIN LATERAL generate_series(1, G.a + G.c + G.b) AS N (s)
-WHERE EXISTS (SELECT 1 FROM PACKAGETOUR_RESERVATION R WHERE R.ID = G.ID AND R.PNR = pg_temp.gen_pnr(G.ID));
+WHERE EXISTS (SELECT 1 FROM PACKAGETOUR_RESERVATION R WHERE R.ID = G.ID AND R.PNR = G.pnr);
 
 -- About half of the past tickets and cards went through a turnstile on their visit day.
 INSERT INTO PACKAGETOUR_RESERVATION_GUEST_PASSLOG (RESGUESTID, TURNSTILENO, LOGTIME)

@@ -1,0 +1,104 @@
+#pragma once
+
+#include "data/Connection.h"
+#include "data/RecordSet.h"
+
+#include <QDate>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <gtest/gtest.h>
+#include <memory>
+
+// A test on the park database of this binary (a clone of the demo park), reached through the
+// program's own connection code. Helpers make the rows a test needs and call the server
+// objects the way the booth calls them.
+class ParkFixture : public ::testing::Test
+{
+public:
+    // One guest of a sale line, written into the people list the way the booth writes it.
+    struct Person
+    {
+        QString uid;
+        QString type = QStringLiteral("ADULT");
+        QString name;
+        QString surname;
+        double amount = 0;
+        int sortOrder = 1;
+        bool card = false;
+        QString idNo;
+        QString cardNo;
+        QString email;
+        QString phone;
+        QDate validEnd;
+        QDate birthDate;
+    };
+
+    // The parameters the booth passes to the completion procedure for one sale line.
+    struct SaleLine
+    {
+        QString basketProfileUid;
+        QList<Person> people;
+        QDate visitDate = QDate::currentDate();
+        QString session;
+        qint64 productId = 0;
+        int adults = 0;
+        int children = 0;
+        int babies = 0;
+        double total = 0;
+        QVariant agencyId;
+        QVariant ticketTypeId;
+        int marketId = 1444;
+        QVariant campaignId;
+        QString campaignCode;
+        int saleChannel = 1;
+        QString printedName;
+        double printedPrice = 0;
+        int incomeType = 2;
+        QString boothNo = QStringLiteral("12");
+        bool domestic = true;
+        // Sent instead of the list built from `people` when set.
+        QString rawPeopleXml;
+    };
+
+    struct Completion
+    {
+        QString message;
+        qint64 resId = 0;
+        QString pnr;
+    };
+
+    static QString parkConnectionString();
+    static QString nullText() { return {}; }
+
+    // The people list of the completion procedure: card holders first, then tickets, each
+    // attribute quoted and escaped as the booth writes it.
+    static QString peopleXml(const QList<Person> &people);
+    static QString newUid();
+
+    // The session of the level-5 demo user, logged in once per test.
+    QString session();
+    // A session of a demo user, as the login leaves it.
+    QString login(const QString &email = QStringLiteral("seviye5@kavrupol.demo"),
+                  const QString &password = QStringLiteral("Kavrupol-5"));
+    // A basket profile row as the booth writes one per sale line; returns its UID.
+    QString basketProfile();
+    // A product of the demo portal with its own quota and a public price list.
+    qint64 makeProduct(int quota, int plu = 1, bool card = false, double adultPrice = 100,
+                       double childPrice = 60);
+    // A sale line of `adults` adult tickets of the product, with one person per guest.
+    SaleLine ticketLine(qint64 productId, int adults, double unitPrice);
+
+    static Completion complete(Connection &connection, const SaleLine &line);
+    Completion complete(const SaleLine &line) { return complete(m_db, line); }
+
+    QVariant scalar(const QString &sql, const QVariantList &parameters = {});
+    qint64 count(const QString &table, const QString &condition = QStringLiteral("1=1"));
+    std::unique_ptr<RecordSet> open(const QString &sql, const QVariantList &parameters = {});
+
+protected:
+    void SetUp() override;
+
+    Connection m_db{QStringLiteral("DB")};
+    QString m_session;
+};
