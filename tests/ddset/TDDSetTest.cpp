@@ -1,6 +1,7 @@
 #include "data/ddset/TDDSet.h"
 #include "data/Connection.h"
 #include "data/DbError.h"
+#include "data/NeskError.h"
 #include "data/ddset/CopyFieldsAndPost.h"
 #include "data/ddset/TDDTransaction.h"
 #include "support/ScriptedPrompt.h"
@@ -531,6 +532,28 @@ TEST_F(TDDSetTest, CopyFieldsAndPostCopiesByNameAndShowsTheFieldReachedLast)
         << prompt.messages.first().toStdString();
     EXPECT_EQ(target.state(), RecordSet::State::Insert);
     target.cancel();
+}
+
+} // namespace
+
+namespace {
+
+TEST(TDDSetConnection, ADatasetWithoutItsOwnConnectionUsesTheDefaultOne)
+{
+    Connection db(u"DB"_s);
+    db.setConnectionString(TestDatabases::instance().parkConnectionString());
+    TDDSet::setDefaultConnection(&db);
+    TDDSet set;
+    set.eTableName = u"STDCOUNTER"_s;
+    set.open();
+    EXPECT_TRUE(set.isActive());
+    EXPECT_EQ(set.connection(), &db);
+
+    TDDSet::setDefaultConnection(nullptr);
+    TDDSet orphan;
+    orphan.eTableName = u"STDCOUNTER"_s;
+    EXPECT_THROW(orphan.open(), NeskError);
+    EXPECT_FALSE(orphan.isActive());
 }
 
 } // namespace

@@ -103,16 +103,10 @@ QVariant TDDSet::sessionValue(const QString &name) const
     return connection() ? connection()->sessionValues().value(name) : QVariant();
 }
 
-void TDDSet::useDefaultConnection(bool showFailure)
+void TDDSet::useDefaultConnection()
 {
-    if (connection())
-        return;
-    if (defaultConnection) {
+    if (!connection() && defaultConnection)
         setConnection(defaultConnection);
-        return;
-    }
-    if (showFailure)
-        show(u"%1 veri kümesi için bağlantı bulunamadı"_s.arg(name()));
 }
 
 QString TDDSet::SelectStatement(const SqlDialect &dialect) const
@@ -194,7 +188,7 @@ QString TDDSet::updateTableName() const
 
 int TDDSet::SayacBul()
 {
-    useDefaultConnection(false);
+    useDefaultConnection();
     if (!connection())
         throw NeskError(u"%1 veri kümesi için bağlantı bulunamadı"_s.arg(name()));
     if (fieldCount() == 0)
@@ -399,7 +393,7 @@ void TDDSet::clearChangeLists()
 void TDDSet::doBeforeOpen()
 {
     RecordSet::doBeforeOpen();
-    useDefaultConnection(true);
+    useDefaultConnection();
     if (!commandText().isEmpty() || !connection())
         return;
     setCommandText(SelectStatement(connection()->dialect()));
@@ -474,7 +468,7 @@ bool TDDSet::doBeforeDelete()
     RecordSet::doBeforeDelete();
     FDeleteRecId = value(0);
     FDeleteRecBM = bookmark();
-    useDefaultConnection(false);
+    useDefaultConnection();
     return true;
 }
 
@@ -531,7 +525,7 @@ void TDDSet::doBeforePost()
         }
     }
 
-    useDefaultConnection(false);
+    useDefaultConnection();
     RecordSet::doBeforePost();
     FIsNewRow = state() == State::Insert;
 

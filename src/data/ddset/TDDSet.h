@@ -110,7 +110,7 @@ private:
     bool transactionReadOnly() const;
     bool keyTakesCounter() const;
     QVariant sessionValue(const QString &name) const;
-    void useDefaultConnection(bool showFailure);
+    void useDefaultConnection();
     void show(const QString &text) const;
     void clearChangeLists();
 
