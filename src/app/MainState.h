@@ -6,10 +6,17 @@
 #include "data/Connections.h"
 #include "data/OperationLog.h"
 #include "data/Queries.h"
+#include "fiscal/TFaturaKaydi.h"
 #include "fiscal/TYazarKasa.h"
 #include "fiscal/YazarKasaAyarlari.h"
+#include "sale/OdemeDurumu.h"
+#include "sale/SatisSecimleri.h"
+#include "sale/TSepetKaydi.h"
+#include "sale/TUrunKaydi.h"
 
+#include <QList>
 #include <QString>
+#include <optional>
 
 class Prompt;
 
@@ -80,6 +87,15 @@ public:
     int LastOperationId = 0;
     // "Form Basligi" = "2": the main window has a title bar.
     bool FormTitleBar = false;
+
+    // The current sale: the products on offer, the basket, the payment page and what the
+    // cashier has chosen on the sale page.
+    QList<TUrunKaydi> TUrun;
+    QList<TSepetKaydi> TSepet;
+    OdemeDurumu odeme;
+    SatisSecimleri secim;
+    // The invoice details (TFatura): none until they are saved in the invoice dialog.
+    std::optional<TFaturaKaydi> TFatura;
 
     bool FNeskTest() const { return runMode.FNeskTest; }
     YazarKasaAyarlari yazarKasaAyarlari() const
