@@ -44,8 +44,16 @@ WHERE S.PORTALID = :portal AND S.ISDELETED = 0 AND S.ISDISABLED = 0;
 SELECT (SELECT COUNT(*) FROM gen_products) AS n_products, (SELECT COUNT(*) FROM gen_users) AS n_users,
        (SELECT COUNT(*) FROM gen_booths) AS n_booths, (SELECT COUNT(*) FROM gen_sellers) AS n_sellers,
        (SELECT COALESCE(MAX(ID), 0) FROM PACKAGETOUR_RESERVATION) AS res_base,
-       (SELECT COALESCE(MAX(ID), 0) FROM BASKET_PROFILE) AS basket_base
+       (SELECT COALESCE(MAX(ID), 0) FROM BASKET_PROFILE) AS basket_base,
+       substr(md5(random()::text), 1, 14) AS uid_prefix
 \gset
+
+-- GUIDs of the generated rows: a random prefix per run and a running number, so that the
+-- unique indexes on them grow at one place instead of splitting pages all over.
+CREATE FUNCTION pg_temp.gen_uid(prefix text, kind integer, n bigint) RETURNS uuid
+    LANGUAGE sql IMMUTABLE AS $$
+    SELECT (prefix || lpad(to_hex(kind), 2, '0') || lpad(to_hex(n), 16, '0'))::uuid
+$$;
 
 -- A PNR drawn from the row's number: a bijection of the number onto six characters of the
 -- PNR alphabet, so generated codes are unique among themselves.
@@ -66,7 +74,7 @@ SELECT X.ID, X.day, X.a, X.c, X.b, X.r_pay, X.r_time, X.kk, pg_temp.gen_pnr(X.ID
        CASE WHEN X.r_channel < 0.08 THEN 2 WHEN U.ADMINLEVEL > 4 THEN 4 ELSE 1 END AS channel,
        CASE WHEN X.r_channel >= 0.08 THEN U.ID END AS creator,
        CASE WHEN X.r_channel >= 0.08 THEN B.BOOTHNO END AS boothno,
-       CASE WHEN X.r_seller < 0.15 THEN S.ID END AS seller,
+       S.ID AS seller,
        X.a * P.ADULTPRICE + X.c * P.CHILDPRICE + X.b * P.BABYPRICE AS total
 FROM (SELECT :res_base + row_number() OVER (ORDER BY D.day, K.k) AS ID, D.day, R.*
       FROM (SELECT (CURRENT_DATE - d)::date AS day FROM generate_series(0, :days - 1) AS d) D
@@ -79,13 +87,34 @@ FROM (SELECT :res_base + row_number() OVER (ORDER BY D.day, K.k) AS ID, D.day, R
 JOIN gen_products P ON P.idx = 1 + floor(X.r_product * :n_products)::integer
 JOIN gen_users U ON U.idx = 1 + floor(X.r_user * :n_users)::integer
 JOIN gen_booths B ON B.idx = 1 + floor(X.r_booth * :n_booths)::integer
-JOIN gen_sellers S ON S.idx = 1 + floor(X.r_seller / 0.15 * :n_sellers)::integer
-                      OR (X.r_seller >= 0.15 AND S.idx = 1);
+LEFT JOIN gen_sellers S ON S.idx = 1 + floor(X.r_seller / 0.15 * :n_sellers)::integer;
+
+-- The secondary indexes of the tables filled here are dropped for the load and built again
+-- afterwards, which is several times faster than growing them row by row. The PNR index stays:
+-- the load relies on it to skip a PNR already taken.
+CREATE TEMP TABLE gen_indexes ON COMMIT DROP AS
+SELECT I.indexrelid::regclass::text AS name, pg_get_indexdef(I.indexrelid) AS definition
+FROM pg_index I
+JOIN pg_class C ON C.oid = I.indrelid
+WHERE C.relnamespace = current_schema()::regnamespace
+  AND C.relname IN ('basket_profile', 'packagetour_reservation', 'packagetour_reservation_guest',
+                    'packagetour_reservation_guest_passlog')
+  AND NOT EXISTS (SELECT 1 FROM pg_constraint K WHERE K.conindid = I.indexrelid)
+  AND I.indexrelid::regclass::text <> 'ux_packagetour_reservation_pnr';
+DO $$
+DECLARE
+    i record;
+BEGIN
+    FOR i IN SELECT name FROM gen_indexes LOOP
+        EXECUTE format('DROP INDEX %s', i.name);
+    END LOOP;
+END
+$$;
 
 INSERT INTO BASKET_PROFILE (ID, UID, CREATEDATE, PORTALID, STATUS, BASKETTOTAL,
                             BASKETTOTALCURRENCYID, BASKETNAME, HOTELID, LANGUAGE, INSTALLMENT,
                             NAME, SURNAME, EMAIL)
-SELECT :basket_base + (G.ID - :res_base), gen_random_uuid(),
+SELECT :basket_base + (G.ID - :res_base), pg_temp.gen_uid(:'uid_prefix', 1, G.ID),
        LEAST(G.day + interval '9 hours' + G.r_time * interval '9 hours', LOCALTIMESTAMP),
        :portal, 3, G.total, 142, 'Satış ' || G.ID, 0, 'TR',
        CASE WHEN G.r_pay >= 0.6 AND G.r_pay < 0.95 THEN (ARRAY[0, 0, 0, 2, 3, 6])[1 + G.kk % 6] END,
@@ -95,11 +124,11 @@ SELECT :basket_base + (G.ID - :res_base), gen_random_uuid(),
 FROM gen_res G;
 
 INSERT INTO PACKAGETOUR_RESERVATION (
-    ID, PORTALID, PNR, OPERATIONID, BASKETPROFILEID, PACKAGETOURID, PORTALSELLERID, MARKETID,
+    ID, UID, PORTALID, PNR, OPERATIONID, BASKETPROFILEID, PACKAGETOURID, PORTALSELLERID, MARKETID,
     SALECHANNEL, BOOTHNO, CREATORID, TCCITIZEN, TOURSTART, TOUREND, ADULT, CHILD, BABY, TOTAL,
     RESPRICE_LAST, CHARGED_AMOUNT, CHARGED_CURCODE, SALECURRENCY, INCOMETYPE,
     PAYMENTCASH, PAYMENTCARD, PAYMENTOPEN, HTID, KKARTNO, CREATIONDATE, CREATION_DATE)
-SELECT G.ID, :portal, G.pnr, G.ID, :basket_base + (G.ID - :res_base), G.product,
+SELECT G.ID, pg_temp.gen_uid(:'uid_prefix', 2, G.ID), :portal, G.pnr, G.ID, :basket_base + (G.ID - :res_base), G.product,
        G.seller, CASE WHEN G.kk % 7 = 0 THEN 1453 ELSE 1444 END, G.channel, G.boothno, G.creator,
        CASE WHEN G.kk % 7 = 0 THEN 0 ELSE 1 END, G.day, G.day + (G.validperiod - 1) * interval '1 day',
        G.a, G.c, G.b, G.total, G.total, G.total, 'TRY', 'TRY',
@@ -116,7 +145,7 @@ ON CONFLICT (PNR) DO NOTHING;
 INSERT INTO PACKAGETOUR_RESERVATION_GUEST (
     RESID, PORTALID, UID, TYPE, NAME, SURNAME, IDNO, EMAIL, PHONE, CARDNO, TCCITIZEN, VALIDEND,
     BIRTHDATE, PERSON_AMOUNT, SORTORDER, CREATION_DATE)
-SELECT G.ID, :portal, gen_random_uuid(),
+SELECT G.ID, :portal, pg_temp.gen_uid(:'uid_prefix', 3, G.ID * 8 + N.s),
        CASE WHEN N.s <= G.a THEN 'ADULT' WHEN N.s <= G.a + G.c THEN 'CHILD' ELSE 'BABY' END,
        (ARRAY['Ayşe', 'Mehmet', 'Zeynep', 'Mustafa', 'Elif', 'Ahmet', 'Fatma', 'Emre', 'Deniz',
               'Can', 'Selin', 'Burak', 'Ece', 'Oğuz', 'İrem', 'Kerem'])[1 + (G.ID * 3 + N.s) % 16],
@@ -142,6 +171,17 @@ SELECT PRG.ID, 1 + (PRG.ID % 12)::integer,
 FROM PACKAGETOUR_RESERVATION_GUEST PRG
 JOIN PACKAGETOUR_RESERVATION R ON R.ID = PRG.RESID
 WHERE R.ID > :res_base AND R.TOURSTART < CURRENT_DATE AND PRG.ID % 2 = 0;
+
+SET LOCAL maintenance_work_mem = '256MB';
+DO $$
+DECLARE
+    i record;
+BEGIN
+    FOR i IN SELECT definition FROM gen_indexes LOOP
+        EXECUTE i.definition;
+    END LOOP;
+END
+$$;
 
 SELECT setval(pg_get_serial_sequence('packagetour_reservation', 'id'),
               (SELECT MAX(ID) FROM PACKAGETOUR_RESERVATION));
