@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QList>
+
+class PreparedReport;
+class QWidget;
+
+// Printing a prepared report on a printer, with the print dialog or straight to the default
+// printer. The page list of the report (for example the card order 1,4,2,5,3,6) decides which
+// pages go out and in which order.
+class ReportPrinting
+{
+public:
+    // false when the person cancelled the dialog. Throws ReportError when the printer cannot
+    // be opened.
+    static bool print(const PreparedReport &report, const QList<int> &pages, bool withDialog,
+                      QWidget *parent = nullptr);
+};
