@@ -32,7 +32,9 @@ double leftMargin(const ReportNode &page)
 } // namespace
 
 ReportDesignCanvas::ReportDesignCanvas(ReportDesignModel &model, Prompt &prompt, QWidget *parent)
-    : QWidget(parent), m_model(model), m_prompt(prompt)
+    : QWidget(parent)
+    , m_model(model)
+    , m_prompt(prompt)
 {
     setObjectName(u"ReportDesignCanvas"_s);
     setFocusPolicy(Qt::StrongFocus);
@@ -144,11 +146,13 @@ void ReportDesignCanvas::paintEvent(QPaintEvent *)
                     item.text = u"[%1]"_s.arg(view.attribute(u"DataField"_s));
             } else if (type == ReportSchema::ViewType::Picture) {
                 item.image = ReportPicture::fromPropData(view.attribute(u"Picture.PropData"_s));
-            } else if (type == ReportSchema::ViewType::Barcode || type == ReportSchema::ViewType::Barcode2D) {
+            } else if (type == ReportSchema::ViewType::Barcode
+                || type == ReportSchema::ViewType::Barcode2D) {
                 try {
-                    item.barcode = BarcodeSymbol::encode(
-                        ReportSchema::barcodeSymbology(view.attribute(u"BarType"_s, u"bcCode128"_s)),
-                        type == ReportSchema::ViewType::Barcode2D ? u"NESK"_s : u"12345678"_s);
+                    item.barcode
+                        = BarcodeSymbol::encode(ReportSchema::barcodeSymbology(
+                                                    view.attribute(u"BarType"_s, u"bcCode128"_s)),
+                            type == ReportSchema::ViewType::Barcode2D ? u"NESK"_s : u"12345678"_s);
                 } catch (const std::invalid_argument &) {
                     item.barcode.reset();
                 }
@@ -166,7 +170,7 @@ void ReportDesignCanvas::paintEvent(QPaintEvent *)
                 && !view.has(u"Picture.PropData"_s)) {
                 painter.setPen(Qt::darkGray);
                 painter.drawText(rect, Qt::AlignCenter | Qt::TextWordWrap,
-                                 view.attribute(u"DataField"_s, u"Resim"_s));
+                    view.attribute(u"DataField"_s, u"Resim"_s));
             }
             painter.setPen(QPen(QColor(0, 0, 0, 60), 0, Qt::DotLine));
             painter.setBrush(Qt::NoBrush);
@@ -180,8 +184,9 @@ void ReportDesignCanvas::paintEvent(QPaintEvent *)
         painter.setPen(QPen(QColor(0x1e, 0x6f, 0xd9), 0));
         painter.setBrush(Qt::NoBrush);
         painter.drawRect(rect);
-        painter.fillRect(QRectF(rect.right() - Handle / 2, rect.bottom() - Handle / 2, Handle, Handle),
-                         QColor(0x1e, 0x6f, 0xd9));
+        painter.fillRect(
+            QRectF(rect.right() - Handle / 2, rect.bottom() - Handle / 2, Handle, Handle),
+            QColor(0x1e, 0x6f, 0xd9));
     }
 }
 

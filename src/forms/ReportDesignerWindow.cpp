@@ -19,9 +19,12 @@
 
 using namespace Qt::StringLiterals;
 
-ReportDesignerWindow::ReportDesignerWindow(ReportTemplate report, Prompt &prompt, Prepare prepare,
-                                           QWidget *parent)
-    : QDialog(parent), m_model(std::move(report)), m_prompt(prompt), m_prepare(std::move(prepare))
+ReportDesignerWindow::ReportDesignerWindow(
+    ReportTemplate report, Prompt &prompt, Prepare prepare, QWidget *parent)
+    : QDialog(parent)
+    , m_model(std::move(report))
+    , m_prompt(prompt)
+    , m_prepare(std::move(prepare))
 {
     setObjectName(u"ReportDesignerWindow"_s);
     setWindowTitle(u"Rapor Tasarımı - %1"_s.arg(QFileInfo(m_model.report().fileName()).fileName()));
@@ -30,22 +33,23 @@ ReportDesignerWindow::ReportDesignerWindow(ReportTemplate report, Prompt &prompt
 
     auto *toolBar = new QToolBar(this);
     layout->addWidget(toolBar);
-    toolBar->addAction(u"Kaydet"_s, this, &ReportDesignerWindow::save)->setObjectName(u"btnKaydet"_s);
+    toolBar->addAction(u"Kaydet"_s, this, &ReportDesignerWindow::save)
+        ->setObjectName(u"btnKaydet"_s);
     QAction *previewAction = toolBar->addAction(u"Önizle"_s, this, &ReportDesignerWindow::preview);
     previewAction->setObjectName(u"btnOnizle"_s);
     previewAction->setVisible(bool(m_prepare));
     toolBar->addSeparator();
     using NO = ReportDesignModel::NewObject;
-    const std::pair<const char16_t *, NO> additions[] = {{u"Metin Ekle", NO::Memo},
-                                                         {u"Resim Ekle", NO::Picture},
-                                                         {u"Barkod Ekle", NO::Barcode},
-                                                         {u"QR Kod Ekle", NO::QrCode},
-                                                         {u"Çizgi Ekle", NO::Line}};
+    const std::pair<const char16_t *, NO> additions[]
+        = {{u"Metin Ekle", NO::Memo}, {u"Resim Ekle", NO::Picture}, {u"Barkod Ekle", NO::Barcode},
+            {u"QR Kod Ekle", NO::QrCode}, {u"Çizgi Ekle", NO::Line}};
     for (const auto &[caption, kind] : additions) {
         const NO newKind = kind;
-        toolBar->addAction(QString::fromUtf16(caption), this, [this, newKind] { addObject(newKind); });
+        toolBar->addAction(
+            QString::fromUtf16(caption), this, [this, newKind] { addObject(newKind); });
     }
-    QAction *deleteAction = toolBar->addAction(u"Sil"_s, this, &ReportDesignerWindow::deleteSelection);
+    QAction *deleteAction
+        = toolBar->addAction(u"Sil"_s, this, &ReportDesignerWindow::deleteSelection);
     deleteAction->setObjectName(u"btnSil"_s);
     deleteAction->setShortcut(QKeySequence::Delete);
     toolBar->addSeparator();
@@ -78,7 +82,7 @@ ReportDesignerWindow::ReportDesignerWindow(ReportTemplate report, Prompt &prompt
     m_status->setWordWrap(true);
     if (!m_model.report().unsupported().isEmpty())
         m_status->setText(u"Desteklenmeyen (korunur, etkisizdir): "_s
-                          + m_model.report().unsupported().join(u"; "_s));
+            + m_model.report().unsupported().join(u"; "_s));
     layout->addWidget(m_status);
 
     connect(m_pages, &QTabBar::currentChanged, this, [this](int index) {
@@ -86,8 +90,10 @@ ReportDesignerWindow::ReportDesignerWindow(ReportTemplate report, Prompt &prompt
         m_canvas->refresh();
         fillProperties();
     });
-    connect(m_canvas, &ReportDesignCanvas::selectionChanged, this, &ReportDesignerWindow::fillProperties);
-    connect(m_canvas, &ReportDesignCanvas::templateChanged, this, &ReportDesignerWindow::fillProperties);
+    connect(m_canvas, &ReportDesignCanvas::selectionChanged, this,
+        &ReportDesignerWindow::fillProperties);
+    connect(m_canvas, &ReportDesignCanvas::templateChanged, this,
+        &ReportDesignerWindow::fillProperties);
     connect(m_properties, &QTableWidget::cellChanged, this, &ReportDesignerWindow::propertyEdited);
     resize(1200, 700);
     fillProperties();

@@ -27,8 +27,8 @@ public:
     // it the preview button is hidden.
     using Prepare = std::function<PreparedReport(const ReportTemplate &)>;
 
-    ReportDesignerWindow(ReportTemplate report, Prompt &prompt, Prepare prepare = {},
-                         QWidget *parent = nullptr);
+    ReportDesignerWindow(
+        ReportTemplate report, Prompt &prompt, Prepare prepare = {}, QWidget *parent = nullptr);
 
     ReportDesignModel &model() { return m_model; }
     ReportDesignCanvas *canvas() const { return m_canvas; }

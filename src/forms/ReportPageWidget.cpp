@@ -4,7 +4,8 @@
 
 #include <QPainter>
 
-ReportPageWidget::ReportPageWidget(QWidget *parent) : QWidget(parent)
+ReportPageWidget::ReportPageWidget(QWidget *parent)
+    : QWidget(parent)
 {
     setAutoFillBackground(false);
 }

@@ -15,7 +15,9 @@
 using namespace Qt::StringLiterals;
 
 ReportPreviewWindow::ReportPreviewWindow(PreparedReport report, Prompt &prompt, QWidget *parent)
-    : QDialog(parent), m_report(std::move(report)), m_prompt(prompt)
+    : QDialog(parent)
+    , m_report(std::move(report))
+    , m_prompt(prompt)
 {
     setObjectName(u"ReportPreviewWindow"_s);
     setWindowTitle(u"Önizleme"_s);
@@ -46,7 +48,7 @@ ReportPreviewWindow::ReportPreviewWindow(PreparedReport report, Prompt &prompt, 
         m_zoomBox->addItem(u"%%1"_s.arg(percent), percent / 100.0);
     m_zoomBox->setCurrentIndex(2);
     connect(m_zoomBox, &QComboBox::activated, this,
-            [this](int index) { setZoom(m_zoomBox->itemData(index).toDouble()); });
+        [this](int index) { setZoom(m_zoomBox->itemData(index).toDouble()); });
     toolBar->addWidget(m_zoomBox);
     toolBar->addSeparator();
     toolBar->addAction(u"Kapat"_s, this, &QDialog::accept)->setObjectName(u"btnKapat"_s);

@@ -5,8 +5,8 @@
 #include <QPrintDialog>
 #include <QPrinter>
 
-bool ReportPrinting::print(const PreparedReport &report, const QList<int> &pages, bool withDialog,
-                           QWidget *parent)
+bool ReportPrinting::print(
+    const PreparedReport &report, const QList<int> &pages, bool withDialog, QWidget *parent)
 {
     QPrinter printer(QPrinter::HighResolution);
     printer.setFullPage(true);

@@ -14,5 +14,5 @@ public:
     // false when the person cancelled the dialog. Throws ReportError when the printer cannot
     // be opened.
     static bool print(const PreparedReport &report, const QList<int> &pages, bool withDialog,
-                      QWidget *parent = nullptr);
+        QWidget *parent = nullptr);
 };

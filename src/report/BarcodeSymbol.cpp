@@ -25,9 +25,8 @@ std::shared_ptr<const BarcodeSymbol> BarcodeSymbol::encode(int symbology, const 
     symbol->input_mode = UNICODE_MODE;
     symbol->show_hrt = 0;
     const QByteArray bytes = data.toUtf8();
-    const int result = ZBarcode_Encode_and_Buffer_Vector(
-        symbol.get(), reinterpret_cast<const unsigned char *>(bytes.constData()),
-        int(bytes.size()), 0);
+    const int result = ZBarcode_Encode_and_Buffer_Vector(symbol.get(),
+        reinterpret_cast<const unsigned char *>(bytes.constData()), int(bytes.size()), 0);
     if (result >= ZINT_ERROR)
         throw std::invalid_argument(
             u"\"%1\" cannot be encoded: %2"_s.arg(data, QString::fromUtf8(symbol->errtxt))
@@ -56,14 +55,14 @@ void BarcodeSymbol::paint(QPainter &painter, const QRectF &target) const
         const double scale = qMin(sx, sy);
         sx = sy = scale;
         origin += QPointF((target.width() - m_size.width() * scale) / 2,
-                          (target.height() - m_size.height() * scale) / 2);
+            (target.height() - m_size.height() * scale) / 2);
     }
     painter.save();
     painter.setPen(Qt::NoPen);
     painter.setBrush(Qt::black);
     for (const QRectF &module : m_modules) {
         painter.drawRect(QRectF(origin.x() + module.x() * sx, origin.y() + module.y() * sy,
-                                module.width() * sx, module.height() * sy));
+            module.width() * sx, module.height() * sy));
     }
     painter.restore();
 }

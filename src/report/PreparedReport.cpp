@@ -64,7 +64,8 @@ void paintMemo(QPainter &painter, const PreparedReport::Item &item)
     box = box.adjusted(style.gapX, style.gapY, -style.gapX, -style.gapY);
     QTextOption option(style.justify ? Qt::AlignJustify | (style.alignment & Qt::AlignVertical_Mask)
                                      : style.alignment);
-    option.setWrapMode(style.wordWrap ? QTextOption::WrapAtWordBoundaryOrAnywhere : QTextOption::NoWrap);
+    option.setWrapMode(
+        style.wordWrap ? QTextOption::WrapAtWordBoundaryOrAnywhere : QTextOption::NoWrap);
     painter.setClipRect(box.adjusted(-style.gapX, -style.gapY, style.gapX, style.gapY));
     painter.drawText(box, item.text, option);
     painter.restore();
@@ -114,7 +115,7 @@ void paintBarcode(QPainter &painter, const PreparedReport::Item &item)
         const double textHeight = style.fontPixels * 1.25;
         bars.setBottom(bars.bottom() - textHeight);
         painter.drawText(QRectF(item.rect.left(), bars.bottom(), item.rect.width(), textHeight),
-                         Qt::AlignHCenter | Qt::AlignVCenter, item.barcode->text());
+            Qt::AlignHCenter | Qt::AlignVCenter, item.barcode->text());
         painter.restore();
     }
     item.barcode->paint(painter, bars);
@@ -146,13 +147,12 @@ void paintShape(QPainter &painter, const PreparedReport::Item &item)
     } else if (style.shape == u"skEllipse") {
         painter.drawEllipse(r);
     } else if (style.shape == u"skTriangle") {
-        painter.drawPolygon(QPolygonF({QPointF(r.center().x(), r.top()), r.bottomRight(),
-                                       r.bottomLeft()}));
+        painter.drawPolygon(
+            QPolygonF({QPointF(r.center().x(), r.top()), r.bottomRight(), r.bottomLeft()}));
     } else if (style.shape == u"skDiamond") {
-        painter.drawPolygon(QPolygonF({QPointF(r.center().x(), r.top()),
-                                       QPointF(r.right(), r.center().y()),
-                                       QPointF(r.center().x(), r.bottom()),
-                                       QPointF(r.left(), r.center().y())}));
+        painter.drawPolygon(
+            QPolygonF({QPointF(r.center().x(), r.top()), QPointF(r.right(), r.center().y()),
+                QPointF(r.center().x(), r.bottom()), QPointF(r.left(), r.center().y())}));
     } else if (style.shape == u"skDiagonal1") {
         painter.drawLine(r.bottomLeft(), r.topRight());
     } else if (style.shape == u"skDiagonal2") {
@@ -229,10 +229,10 @@ void PreparedReport::print(QPagedPaintDevice &device, const QList<int> &pageInde
         // QPageSize is always given upright; a wide page is that size turned to landscape.
         const bool landscape = mm.width() > mm.height();
         const QSizeF upright = landscape ? mm.transposed() : mm;
-        return QPageLayout(QPageSize(upright, QPageSize::Millimeter, QString(),
-                                     QPageSize::ExactMatch),
-                           landscape ? QPageLayout::Landscape : QPageLayout::Portrait,
-                           QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
+        return QPageLayout(
+            QPageSize(upright, QPageSize::Millimeter, QString(), QPageSize::ExactMatch),
+            landscape ? QPageLayout::Landscape : QPageLayout::Portrait, QMarginsF(0, 0, 0, 0),
+            QPageLayout::Millimeter);
     };
     device.setPageLayout(layoutOf(order.first()));
     QPainter painter;

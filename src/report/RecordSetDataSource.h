@@ -9,7 +9,10 @@ class RecordSet;
 class RecordSetDataSource : public ReportDataSource
 {
 public:
-    explicit RecordSetDataSource(const RecordSet &set) : m_set(set) {}
+    explicit RecordSetDataSource(const RecordSet &set)
+        : m_set(set)
+    {
+    }
 
     QStringList fieldNames() const override;
     int rowCount() const override;

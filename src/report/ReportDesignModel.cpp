@@ -16,7 +16,10 @@ QString number(double value)
 
 } // namespace
 
-ReportDesignModel::ReportDesignModel(ReportTemplate report) : m_report(std::move(report)) {}
+ReportDesignModel::ReportDesignModel(ReportTemplate report)
+    : m_report(std::move(report))
+{
+}
 
 int ReportDesignModel::pageCount() const
 {
@@ -147,7 +150,7 @@ QRectF ReportDesignModel::geometry(const QString &viewName) const
     if (!view)
         return {};
     return QRectF(view->number(u"Left"_s), view->number(u"Top"_s), view->number(u"Width"_s),
-                  view->number(u"Height"_s));
+        view->number(u"Height"_s));
 }
 
 void ReportDesignModel::setGeometry(const QString &viewName, const QRectF &rect)

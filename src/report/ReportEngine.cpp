@@ -30,7 +30,7 @@ struct CompiledView
     QString formatString;
     bool hideZeros = false;
     ReportExpression expression; // barcode data
-    QString staticText;          // barcode text without expression
+    QString staticText; // barcode text without expression
     QString dataset;
     QString field;
     QImage stillImage;
@@ -104,7 +104,9 @@ class Run : public ReportExpressionContext
 public:
     Run(const ReportTemplate &report, const QHash<QString, const ReportDataSource *> &sources,
         const QList<ReportEngine::ProgramVariable> &variables)
-        : m_report(report), m_sources(sources), m_programVariables(variables)
+        : m_report(report)
+        , m_sources(sources)
+        , m_programVariables(variables)
     {
         for (const auto &[name, value] : report.variables()) {
             TemplateVariable variable;
@@ -139,7 +141,8 @@ public:
     {
         const ReportDataSource *source = m_sources.value(dataset.toLower());
         if (!source)
-            throw std::invalid_argument(u"dataset \"%1\" is not supplied"_s.arg(dataset).toStdString());
+            throw std::invalid_argument(
+                u"dataset \"%1\" is not supplied"_s.arg(dataset).toStdString());
         const int index = source->fieldIndex(fieldName);
         if (index < 0)
             throw std::invalid_argument(
@@ -209,16 +212,16 @@ private:
         page->node = &pageNode;
         page->paper = QSizeF(pageNode.number(u"PaperWidth"_s), pageNode.number(u"PaperHeight"_s));
         page->margins = QMarginsF(pageNode.number(u"LeftMargin"_s), pageNode.number(u"TopMargin"_s),
-                                  pageNode.number(u"RightMargin"_s),
-                                  pageNode.number(u"BottomMargin"_s));
+            pageNode.number(u"RightMargin"_s), pageNode.number(u"BottomMargin"_s));
         QList<const ReportNode *> bandNodes;
         for (const ReportNode &child : pageNode.children) {
             if (ReportSchema::role(child.className) == ReportSchema::Role::Band)
                 bandNodes.append(&child);
         }
-        std::stable_sort(bandNodes.begin(), bandNodes.end(), [](const ReportNode *a, const ReportNode *b) {
-            return a->number(u"Top"_s) < b->number(u"Top"_s);
-        });
+        std::stable_sort(
+            bandNodes.begin(), bandNodes.end(), [](const ReportNode *a, const ReportNode *b) {
+                return a->number(u"Top"_s) < b->number(u"Top"_s);
+            });
         for (const ReportNode *bandNode : bandNodes)
             page->bands.push_back(compileBand(*bandNode));
         organise(*page);
@@ -255,7 +258,8 @@ private:
         try {
             return ReportExpression::parse(text);
         } catch (const std::invalid_argument &error) {
-            fail(node, u"\"%1\" does not parse: %2"_s.arg(text, QString::fromStdString(error.what())));
+            fail(node,
+                u"\"%1\" does not parse: %2"_s.arg(text, QString::fromStdString(error.what())));
         }
     }
 
@@ -265,7 +269,7 @@ private:
         view.node = &node;
         view.style = ReportViewStyle::fromNode(node);
         view.rect = QRectF(node.number(u"Left"_s), node.number(u"Top"_s), node.number(u"Width"_s),
-                           node.number(u"Height"_s));
+            node.number(u"Height"_s));
         view.dataset = node.attribute(u"DataSetName"_s, node.attribute(u"DataSet"_s));
         view.field = node.attribute(u"DataField"_s);
         switch (view.style->type) {
@@ -277,13 +281,14 @@ private:
                 try {
                     view.text = ReportMemoText::parse(text);
                 } catch (const std::invalid_argument &error) {
-                    fail(node, u"the text does not parse: %1"_s.arg(QString::fromStdString(error.what())));
+                    fail(node,
+                        u"the text does not parse: %1"_s.arg(QString::fromStdString(error.what())));
                 }
             } else {
                 view.staticText = text;
             }
-            const auto kind = ReportFormat::kindFromName(
-                node.attribute(u"DisplayFormat.Kind"_s, u"fkText"_s));
+            const auto kind
+                = ReportFormat::kindFromName(node.attribute(u"DisplayFormat.Kind"_s, u"fkText"_s));
             if (kind && *kind != ReportFormat::Kind::Text)
                 view.formatKind = kind;
             view.formatString = node.attribute(u"DisplayFormat.FormatStr"_s);
@@ -292,7 +297,8 @@ private:
         }
         case ReportSchema::ViewType::Picture:
             if (view.field.isEmpty() && node.has(u"Picture.PropData"_s)) {
-                view.stillImage = ReportPicture::fromPropData(node.attribute(u"Picture.PropData"_s));
+                view.stillImage
+                    = ReportPicture::fromPropData(node.attribute(u"Picture.PropData"_s));
                 if (view.stillImage.isNull())
                     fail(node, u"Picture.PropData holds no image that can be read"_s);
             }
@@ -303,7 +309,8 @@ private:
             if (!expression.trimmed().isEmpty())
                 view.expression = parse(node, expression);
             view.staticText = node.attribute(u"Text"_s);
-            view.symbology = ReportSchema::barcodeSymbology(node.attribute(u"BarType"_s, u"bcCode128"_s));
+            view.symbology
+                = ReportSchema::barcodeSymbology(node.attribute(u"BarType"_s, u"bcCode128"_s));
             if (view.symbology == 0)
                 fail(node, u"barcode type %1 is not supported"_s.arg(node.attribute(u"BarType"_s)));
             break;
@@ -362,7 +369,8 @@ private:
                 // The first footer after the data closes the innermost group.
                 const int index = last ? int(last->groupHeaders.size()) - 1 - footersSeen : -1;
                 if (index < 0)
-                    fail(*band->node, u"a group footer without its group header above the data band"_s);
+                    fail(*band->node,
+                        u"a group footer without its group header above the data band"_s);
                 last->groupFooters[index] = band;
                 ++footersSeen;
                 break;
@@ -407,14 +415,15 @@ private:
         }
     }
 
-    const CompiledBand *findDataBand(const CompiledPage &page, const ReportNode &where,
-                                     const QString &name) const
+    const CompiledBand *findDataBand(
+        const CompiledPage &page, const ReportNode &where, const QString &name) const
     {
         if (name.isEmpty()) {
             if (page.sections.size() == 1)
                 return page.sections.first().master;
-            fail(where, u"an aggregate must name its data band when the page has %1"_s.arg(
-                            page.sections.size()));
+            fail(where,
+                u"an aggregate must name its data band when the page has %1"_s.arg(
+                    page.sections.size()));
         }
         for (const DataSection &section : page.sections) {
             if (section.master->node->name().compare(name, Qt::CaseInsensitive) == 0)
@@ -491,7 +500,8 @@ private:
     double contentBottom() const
     {
         const CompiledPage &page = *m_page;
-        double bottom = (page.paper.height() - page.margins.bottom()) * PreparedReport::pixelsPerMillimetre();
+        double bottom
+            = (page.paper.height() - page.margins.bottom()) * PreparedReport::pixelsPerMillimetre();
         if (page.pageFooter)
             bottom -= page.pageFooter->height;
         return bottom;
@@ -562,9 +572,8 @@ private:
         const int rows = rowsOf(master);
         if (rows == 0)
             return;
-        const ReportDataSource *source = master.dataset.isEmpty()
-            ? nullptr
-            : m_sources.value(master.dataset.toLower());
+        const ReportDataSource *source
+            = master.dataset.isEmpty() ? nullptr : m_sources.value(master.dataset.toLower());
         const int levels = int(section.groupHeaders.size());
         QVariantList groupValues(levels);
         if (section.header)
@@ -576,7 +585,7 @@ private:
             QVariantList values(levels);
             for (int level = 0; level < levels; ++level) {
                 values[level] = evaluateIn(*section.groupHeaders.at(level)->node,
-                                           section.groupHeaders.at(level)->condition);
+                    section.groupHeaders.at(level)->condition);
                 if (changedLevel < 0 && (row == 0 || values.at(level) != groupValues.at(level)))
                     changedLevel = level;
             }
@@ -678,7 +687,8 @@ private:
             const auto kind = part.formatKind ? part.formatKind : view.formatKind;
             const QString format = part.formatKind ? part.formatString : view.formatString;
             try {
-                text += kind ? ReportFormat::format(value, *kind, format) : ReportFormat::toText(value);
+                text += kind ? ReportFormat::format(value, *kind, format)
+                             : ReportFormat::toText(value);
             } catch (const std::invalid_argument &error) {
                 fail(*view.node, QString::fromStdString(error.what()));
             }
@@ -696,8 +706,9 @@ private:
             item.text = memoText(view);
             break;
         case ReportSchema::ViewType::Picture:
-            item.image = view.field.isEmpty() ? view.stillImage
-                                              : ReportPicture::fromValue(field(view.dataset, view.field));
+            item.image = view.field.isEmpty()
+                ? view.stillImage
+                : ReportPicture::fromValue(field(view.dataset, view.field));
             break;
         case ReportSchema::ViewType::Barcode:
         case ReportSchema::ViewType::Barcode2D: {
@@ -778,7 +789,8 @@ QString positionalStatement(const QString &sql, QStringList &order)
             i += 2;
             continue;
         }
-        if (c == u':' && i + 1 < sql.size() && (sql.at(i + 1).isLetter() || sql.at(i + 1) == u'_')) {
+        if (c == u':' && i + 1 < sql.size()
+            && (sql.at(i + 1).isLetter() || sql.at(i + 1) == u'_')) {
             int end = i + 1;
             while (end < sql.size() && (sql.at(end).isLetterOrNumber() || sql.at(end) == u'_'))
                 ++end;
@@ -798,7 +810,8 @@ QString positionalStatement(const QString &sql, QStringList &order)
 class StatementTimeout
 {
 public:
-    StatementTimeout(Connection &connection, int seconds) : m_connection(connection)
+    StatementTimeout(Connection &connection, int seconds)
+        : m_connection(connection)
     {
         if (seconds <= 0 || connection.dialect().kind() != SqlDialect::Kind::PostgreSql)
             return;
@@ -825,7 +838,10 @@ private:
 
 } // namespace
 
-ReportEngine::ReportEngine(const ReportTemplate &report) : m_report(report) {}
+ReportEngine::ReportEngine(const ReportTemplate &report)
+    : m_report(report)
+{
+}
 
 ReportEngine::~ReportEngine() = default;
 
@@ -834,8 +850,8 @@ void ReportEngine::setDataSource(const QString &name, const ReportDataSource *so
     m_sources.insert(name.toLower(), source);
 }
 
-void ReportEngine::setVariable(const QString &name, const QVariant &value,
-                               Qt::CaseSensitivity matching)
+void ReportEngine::setVariable(
+    const QString &name, const QVariant &value, Qt::CaseSensitivity matching)
 {
     m_variables.removeIf([&](const ProgramVariable &variable) { return variable.name == name; });
     m_variables.append({name, value, matching});
@@ -859,23 +875,26 @@ void ReportEngine::runQueries()
         Connection *connection = m_connections.value(connectionName);
         auto where = [&] { return m_report.where(*query); };
         if (!connection)
-            throw ReportError(u"%1: the program provides no connection %2"_s.arg(where(), connectionName));
+            throw ReportError(
+                u"%1: the program provides no connection %2"_s.arg(where(), connectionName));
         QStringList order;
         const QString sql = positionalStatement(query->attribute(u"SQL.Text"_s), order);
         QHash<QString, QString> expressions;
         for (const ReportNode &list : query->children) {
             for (const ReportNode &parameter : list.children)
-                expressions.insert(parameter.name().toUpper(), parameter.attribute(u"Expression"_s));
+                expressions.insert(
+                    parameter.name().toUpper(), parameter.attribute(u"Expression"_s));
         }
         QVariantList values;
         for (const QString &parameter : order) {
             if (!expressions.contains(parameter.toUpper()))
                 throw ReportError(u"%1: parameter :%2 has no Expression"_s.arg(where(), parameter));
             try {
-                values.append(ReportExpression::parse(expressions.value(parameter.toUpper())).evaluate(variables));
+                values.append(ReportExpression::parse(expressions.value(parameter.toUpper()))
+                                  .evaluate(variables));
             } catch (const std::invalid_argument &error) {
-                throw ReportError(u"%1: parameter :%2: %3"_s.arg(where(), parameter,
-                                                                 QString::fromStdString(error.what())));
+                throw ReportError(u"%1: parameter :%2: %3"_s.arg(
+                    where(), parameter, QString::fromStdString(error.what())));
             }
         }
         auto set = std::make_shared<RecordSet>();

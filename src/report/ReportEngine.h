@@ -35,7 +35,7 @@ public:
     void setDataSource(const QString &name, const ReportDataSource *source);
     // The program's answer to a variable; matching is exact or without regard to case.
     void setVariable(const QString &name, const QVariant &value,
-                     Qt::CaseSensitivity matching = Qt::CaseSensitive);
+        Qt::CaseSensitivity matching = Qt::CaseSensitive);
     void setConnection(const QString &name, Connection *connection);
 
     // Throws ReportError naming the template and the object at fault (a dataset that is not

@@ -15,8 +15,8 @@ struct ReportExpression::Node
     enum class Kind { Constant, Field, Variable, Unary, Binary, Call, Aggregate };
     Kind kind = Kind::Constant;
     QVariant value;
-    QString name;    // dataset, variable, operator or function
-    QString field;   // field of a dataset; band of an aggregate
+    QString name; // dataset, variable, operator or function
+    QString field; // field of a dataset; band of an aggregate
     QList<std::shared_ptr<const Node>> arguments;
 };
 
@@ -37,24 +37,25 @@ bool isIdentifierChar(QChar c)
 
 const QStringList &aggregateNames()
 {
-    static const QStringList names{u"SUM"_s, u"COUNT"_s, u"AVG"_s, u"MIN"_s, u"MAX"_s};
+    static const QStringList names {u"SUM"_s, u"COUNT"_s, u"AVG"_s, u"MIN"_s, u"MAX"_s};
     return names;
 }
 
 const QStringList &functionNames()
 {
-    static const QStringList names{u"IIF"_s,      u"FORMATFLOAT"_s, u"FORMATDATETIME"_s,
-                                   u"UPPERCASE"_s, u"LOWERCASE"_s,  u"TRIM"_s,
-                                   u"COPY"_s,      u"LENGTH"_s,     u"INTTOSTR"_s,
-                                   u"FLOATTOSTR"_s, u"DATETOSTR"_s, u"ROUND"_s,
-                                   u"DATE"_s,      u"TIME"_s,       u"NOW"_s};
+    static const QStringList names {u"IIF"_s, u"FORMATFLOAT"_s, u"FORMATDATETIME"_s, u"UPPERCASE"_s,
+        u"LOWERCASE"_s, u"TRIM"_s, u"COPY"_s, u"LENGTH"_s, u"INTTOSTR"_s, u"FLOATTOSTR"_s,
+        u"DATETOSTR"_s, u"ROUND"_s, u"DATE"_s, u"TIME"_s, u"NOW"_s};
     return names;
 }
 
 class Parser
 {
 public:
-    explicit Parser(const QString &text) : m_text(text) {}
+    explicit Parser(const QString &text)
+        : m_text(text)
+    {
+    }
 
     NodePtr parse()
     {
@@ -254,7 +255,8 @@ private:
         }
         if (c.isDigit()) {
             const int start = m_pos;
-            while (m_pos < m_text.size() && (m_text.at(m_pos).isDigit() || m_text.at(m_pos) == u'.'))
+            while (
+                m_pos < m_text.size() && (m_text.at(m_pos).isDigit() || m_text.at(m_pos) == u'.'))
                 ++m_pos;
             const QString digits = m_text.mid(start, m_pos - start);
             auto node = std::make_shared<Node>();
@@ -290,7 +292,8 @@ private:
         if (name.isEmpty())
             fail(u"unexpected \"%1\" at position %2"_s.arg(c).arg(m_pos + 1));
         const QString upper = name.toUpper();
-        if (name.compare(u"True"_s, Qt::CaseInsensitive) == 0 || name.compare(u"False"_s, Qt::CaseInsensitive) == 0) {
+        if (name.compare(u"True"_s, Qt::CaseInsensitive) == 0
+            || name.compare(u"False"_s, Qt::CaseInsensitive) == 0) {
             auto node = std::make_shared<Node>();
             node->value = upper == u"TRUE";
             return node;
@@ -349,12 +352,12 @@ private:
     }
     static void checkArity(const Node &node)
     {
-        static const QHash<QString, QPair<int, int>> arity{
-            {u"IIF"_s, {3, 3}},        {u"FORMATFLOAT"_s, {2, 2}}, {u"FORMATDATETIME"_s, {2, 2}},
-            {u"UPPERCASE"_s, {1, 1}},  {u"LOWERCASE"_s, {1, 1}},   {u"TRIM"_s, {1, 1}},
-            {u"COPY"_s, {3, 3}},       {u"LENGTH"_s, {1, 1}},      {u"INTTOSTR"_s, {1, 1}},
-            {u"FLOATTOSTR"_s, {1, 1}}, {u"DATETOSTR"_s, {1, 1}},   {u"ROUND"_s, {1, 1}},
-            {u"DATE"_s, {0, 0}},       {u"TIME"_s, {0, 0}},        {u"NOW"_s, {0, 0}}};
+        static const QHash<QString, QPair<int, int>> arity {{u"IIF"_s, {3, 3}},
+            {u"FORMATFLOAT"_s, {2, 2}}, {u"FORMATDATETIME"_s, {2, 2}}, {u"UPPERCASE"_s, {1, 1}},
+            {u"LOWERCASE"_s, {1, 1}}, {u"TRIM"_s, {1, 1}}, {u"COPY"_s, {3, 3}},
+            {u"LENGTH"_s, {1, 1}}, {u"INTTOSTR"_s, {1, 1}}, {u"FLOATTOSTR"_s, {1, 1}},
+            {u"DATETOSTR"_s, {1, 1}}, {u"ROUND"_s, {1, 1}}, {u"DATE"_s, {0, 0}},
+            {u"TIME"_s, {0, 0}}, {u"NOW"_s, {0, 0}}};
         const auto [low, high] = arity.value(node.name);
         const int count = int(node.arguments.size());
         if (count < low || count > high)
@@ -397,7 +400,8 @@ QString toText(const QVariant &value)
 
 int compare(const QVariant &left, const QVariant &right)
 {
-    if ((ReportFormat::isNumber(left) || isNull(left)) && (ReportFormat::isNumber(right) || isNull(right))) {
+    if ((ReportFormat::isNumber(left) || isNull(left))
+        && (ReportFormat::isNumber(right) || isNull(right))) {
         const double a = toNumber(left);
         const double b = toNumber(right);
         return a < b ? -1 : (a > b ? 1 : 0);
@@ -444,7 +448,8 @@ QVariant evaluateBinary(const Node &node, const ReportExpressionContext &context
     if (op == u"+" && (left.typeId() == QMetaType::QString || right.typeId() == QMetaType::QString))
         return toText(left) + toText(right);
     if (op == u"+" && ReportFormat::isDateTime(left) && ReportFormat::isNumber(right))
-        return ReportFormat::toDateTime(left).addSecs(qint64(std::llround(right.toDouble() * 86400)));
+        return ReportFormat::toDateTime(left).addSecs(
+            qint64(std::llround(right.toDouble() * 86400)));
     if ((op == u"div" || op == u"mod") && toNumber(right) == 0)
         fail(u"division by zero"_s);
     if (op == u"div")
@@ -476,8 +481,8 @@ QVariant evaluateCall(const Node &node, const ReportExpressionContext &context)
     if (name == u"FORMATFLOAT")
         return ReportFormat::formatFloat(toText(argument(0)), toNumber(argument(1)));
     if (name == u"FORMATDATETIME")
-        return ReportFormat::formatDateTime(toText(argument(0)),
-                                            ReportFormat::toDateTime(argument(1)));
+        return ReportFormat::formatDateTime(
+            toText(argument(0)), ReportFormat::toDateTime(argument(1)));
     if (name == u"UPPERCASE")
         return QLocale().toUpper(toText(argument(0)));
     if (name == u"LOWERCASE")
@@ -535,7 +540,7 @@ QVariant evaluateNode(const Node &node, const ReportExpressionContext &context)
 }
 
 void collect(const NodePtr &node, QList<ReportExpression::Reference> &references,
-             QList<ReportExpression::Aggregate> &aggregates)
+    QList<ReportExpression::Aggregate> &aggregates)
 {
     if (!node)
         return;
@@ -545,8 +550,7 @@ void collect(const NodePtr &node, QList<ReportExpression::Reference> &references
         references.append({QString(), node->name});
     else if (node->kind == Node::Kind::Aggregate)
         aggregates.append({node->name, node->field,
-                           node->arguments.isEmpty() ? nullptr : node->arguments.at(0),
-                           node.get()});
+            node->arguments.isEmpty() ? nullptr : node->arguments.at(0), node.get()});
     for (const NodePtr &argument : node->arguments)
         collect(argument, references, aggregates);
 }

@@ -27,7 +27,7 @@ public:
     struct Aggregate
     {
         QString function; // upper case
-        QString band;     // empty: the page's only data band
+        QString band; // empty: the page's only data band
         std::shared_ptr<const Node> argumentNode; // null for COUNT
         const void *key = nullptr;
         ReportExpression argument() const;
@@ -44,7 +44,10 @@ public:
     QList<Aggregate> aggregates() const;
 
 private:
-    explicit ReportExpression(std::shared_ptr<const Node> root) : m_root(std::move(root)) {}
+    explicit ReportExpression(std::shared_ptr<const Node> root)
+        : m_root(std::move(root))
+    {
+    }
 
     std::shared_ptr<const Node> m_root;
 };

@@ -133,8 +133,8 @@ QString ReportFormat::format(const QVariant &value, Kind kind, const QString &fo
 
 QString ReportFormat::formatNumber(const QString &format, const QVariant &value)
 {
-    static const QRegularExpression pattern(u"^%(-)?(\\d*)(?:\\.(\\d+))?([dfnmeg])$"_s,
-                                            QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression pattern(
+        u"^%(-)?(\\d*)(?:\\.(\\d+))?([dfnmeg])$"_s, QRegularExpression::CaseInsensitiveOption);
     const QRegularExpressionMatch match = pattern.match(format);
     if (!match.hasMatch())
         fail(u"unreadable number format \"%1\""_s.arg(format));
@@ -159,8 +159,8 @@ QString ReportFormat::formatNumber(const QString &format, const QVariant &value)
         text = locale.toString(number, 'f', hasPrecision ? precision : 2);
         break;
     case 'm':
-        text = locale.toCurrencyString(number, locale.currencySymbol(),
-                                       hasPrecision ? precision : 2);
+        text = locale.toCurrencyString(
+            number, locale.currencySymbol(), hasPrecision ? precision : 2);
         break;
     case 'e':
         text = plainLocale().toString(number, 'e', hasPrecision ? precision - 1 : 14);

@@ -83,9 +83,9 @@ ReportMemoText ReportMemoText::parse(const QString &text)
         const int format = inlineFormatStart(inner);
         if (format >= 0) {
             const QChar kind = inner.at(format + 1).toLower();
-            part.formatKind = kind == u'n'   ? ReportFormat::Kind::Numeric
-                              : kind == u'd' ? ReportFormat::Kind::DateTime
-                                             : ReportFormat::Kind::Boolean;
+            part.formatKind = kind == u'n' ? ReportFormat::Kind::Numeric
+                : kind == u'd'             ? ReportFormat::Kind::DateTime
+                                           : ReportFormat::Kind::Boolean;
             part.formatString = inner.mid(format + 2);
             inner = inner.left(format);
         }

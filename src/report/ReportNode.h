@@ -12,7 +12,10 @@ class ReportNode
 {
 public:
     ReportNode() = default;
-    explicit ReportNode(const QString &className) : className(className) {}
+    explicit ReportNode(const QString &className)
+        : className(className)
+    {
+    }
 
     QString className;
     QList<QPair<QString, QString>> attributes;

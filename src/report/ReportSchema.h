@@ -9,10 +9,31 @@
 class ReportSchema
 {
 public:
-    enum class Role { Unknown, Report, Datasets, Variables, Item, DataPage, Query, Parameters,
-                      ReportPage, Band, View };
-    enum class BandType { None, ReportTitle, PageHeader, Header, MasterData, GroupHeader,
-                          GroupFooter, Footer, PageFooter, ReportSummary };
+    enum class Role {
+        Unknown,
+        Report,
+        Datasets,
+        Variables,
+        Item,
+        DataPage,
+        Query,
+        Parameters,
+        ReportPage,
+        Band,
+        View
+    };
+    enum class BandType {
+        None,
+        ReportTitle,
+        PageHeader,
+        Header,
+        MasterData,
+        GroupHeader,
+        GroupFooter,
+        Footer,
+        PageFooter,
+        ReportSummary
+    };
     enum class ViewType { None, Memo, Picture, Barcode, Barcode2D, Line, Shape };
 
     static Role role(const QString &className);

@@ -11,7 +11,10 @@ class ReportTable : public ReportDataSource
 {
 public:
     ReportTable() = default;
-    explicit ReportTable(const QStringList &fieldNames) : m_fieldNames(fieldNames) {}
+    explicit ReportTable(const QStringList &fieldNames)
+        : m_fieldNames(fieldNames)
+    {
+    }
 
     // Values in the order of the field names; missing values are null.
     void appendRow(const QVariantList &values);

@@ -23,7 +23,8 @@ ReportNode readElement(QXmlStreamReader &reader)
 {
     ReportNode node(reader.name().toString());
     for (const QXmlStreamAttribute &attribute : reader.attributes())
-        node.attributes.append({attribute.qualifiedName().toString(), attribute.value().toString()});
+        node.attributes.append(
+            {attribute.qualifiedName().toString(), attribute.value().toString()});
     while (reader.readNextStartElement())
         node.children.append(readElement(reader));
     return node;
@@ -47,16 +48,16 @@ QString label(const ReportNode &node)
 
 const QStringList &enumValues(const QString &attribute)
 {
-    static const QHash<QString, QStringList> table{
+    static const QHash<QString, QStringList> table {
         {u"HAlign"_s, {u"haLeft"_s, u"haRight"_s, u"haCenter"_s, u"haBlock"_s}},
         {u"VAlign"_s, {u"vaTop"_s, u"vaBottom"_s, u"vaCenter"_s}},
         {u"Orientation"_s, {u"poPortrait"_s, u"poLandscape"_s}},
-        {u"Frame.Style"_s, {u"fsSolid"_s, u"fsDash"_s, u"fsDot"_s, u"fsDashDot"_s,
-                            u"fsDashDotDot"_s}},
-        {u"Shape"_s, {u"skRectangle"_s, u"skRoundRectangle"_s, u"skEllipse"_s,
-                      u"skTriangle"_s, u"skDiamond"_s, u"skDiagonal1"_s, u"skDiagonal2"_s}},
-        {u"DisplayFormat.Kind"_s, {u"fkText"_s, u"fkNumeric"_s, u"fkDateTime"_s,
-                                   u"fkBoolean"_s}}};
+        {u"Frame.Style"_s,
+            {u"fsSolid"_s, u"fsDash"_s, u"fsDot"_s, u"fsDashDot"_s, u"fsDashDotDot"_s}},
+        {u"Shape"_s,
+            {u"skRectangle"_s, u"skRoundRectangle"_s, u"skEllipse"_s, u"skTriangle"_s,
+                u"skDiamond"_s, u"skDiagonal1"_s, u"skDiagonal2"_s}},
+        {u"DisplayFormat.Kind"_s, {u"fkText"_s, u"fkNumeric"_s, u"fkDateTime"_s, u"fkBoolean"_s}}};
     static const QStringList none;
     const auto it = table.find(attribute);
     return it == table.end() ? none : *it;
@@ -64,22 +65,20 @@ const QStringList &enumValues(const QString &attribute)
 
 bool isNumeric(const QString &attribute)
 {
-    static const QStringList names{
-        u"Left"_s, u"Top"_s, u"Width"_s, u"Height"_s, u"PaperWidth"_s, u"PaperHeight"_s,
-        u"PaperSize"_s, u"LeftMargin"_s, u"RightMargin"_s, u"TopMargin"_s, u"BottomMargin"_s,
-        u"Font.Height"_s, u"Font.Style"_s, u"Font.Color"_s, u"Frame.Typ"_s, u"Frame.Width"_s,
-        u"Frame.Color"_s, u"Color"_s, u"GapX"_s, u"GapY"_s, u"Rotation"_s, u"RowCount"_s,
-        u"CommandTimeout"_s, u"Curve"_s, u"PrintOptions.Copies"_s};
+    static const QStringList names {u"Left"_s, u"Top"_s, u"Width"_s, u"Height"_s, u"PaperWidth"_s,
+        u"PaperHeight"_s, u"PaperSize"_s, u"LeftMargin"_s, u"RightMargin"_s, u"TopMargin"_s,
+        u"BottomMargin"_s, u"Font.Height"_s, u"Font.Style"_s, u"Font.Color"_s, u"Frame.Typ"_s,
+        u"Frame.Width"_s, u"Frame.Color"_s, u"Color"_s, u"GapX"_s, u"GapY"_s, u"Rotation"_s,
+        u"RowCount"_s, u"CommandTimeout"_s, u"Curve"_s, u"PrintOptions.Copies"_s};
     return names.contains(attribute);
 }
 
 bool isFlag(const QString &attribute)
 {
-    static const QStringList names{u"WordWrap"_s, u"HideZeros"_s, u"AllowExpressions"_s,
-                                   u"Visible"_s, u"KeepAspectRatio"_s, u"Stretched"_s,
-                                   u"Center"_s, u"ShowText"_s, u"Diagonal"_s,
-                                   u"StartNewPage"_s, u"PrintOnFirstPage"_s,
-                                   u"PrintOnLastPage"_s, u"PrintOptions.ShowDialog"_s};
+    static const QStringList names {u"WordWrap"_s, u"HideZeros"_s, u"AllowExpressions"_s,
+        u"Visible"_s, u"KeepAspectRatio"_s, u"Stretched"_s, u"Center"_s, u"ShowText"_s,
+        u"Diagonal"_s, u"StartNewPage"_s, u"PrintOnFirstPage"_s, u"PrintOnLastPage"_s,
+        u"PrintOptions.ShowDialog"_s};
     return names.contains(attribute);
 }
 
@@ -87,7 +86,8 @@ class Checker
 {
 public:
     Checker(const ReportTemplate &report, QStringList &unsupported)
-        : m_report(report), m_unsupported(unsupported)
+        : m_report(report)
+        , m_unsupported(unsupported)
     {
         for (const QString &name : report.declaredDatasets() + report.queryNames())
             m_datasets.insert(name);
@@ -127,10 +127,7 @@ private:
         throw ReportError(u"%1: %2"_s.arg(m_report.where(node), cause));
     }
 
-    void reportUnknown(const ReportNode &node)
-    {
-        m_unsupported.append(label(node));
-    }
+    void reportUnknown(const ReportNode &node) { m_unsupported.append(label(node)); }
 
     void checkAttributes(const ReportNode &node)
     {
@@ -156,8 +153,8 @@ private:
                 && value.compare(u"False"_s, Qt::CaseInsensitive) != 0)
                 fail(node, u"%1=\"%2\" is neither True nor False"_s.arg(name, value));
         } else if (!enumValues(name).isEmpty() && !enumValues(name).contains(value)) {
-            fail(node, u"%1=\"%2\" is not one of %3"_s.arg(name, value,
-                                                          enumValues(name).join(u", "_s)));
+            fail(node,
+                u"%1=\"%2\" is not one of %3"_s.arg(name, value, enumValues(name).join(u", "_s)));
         }
     }
 
@@ -194,8 +191,9 @@ private:
                 fail(query, u"the query has no SQL.Text"_s);
             const QString database = query.attribute(u"Database"_s);
             if (!database.isEmpty() && database != u"DB" && database != u"uniDb")
-                fail(query, u"Database=\"%1\" is not one of the program's connections DB, uniDb"_s
-                                .arg(database));
+                fail(query,
+                    u"Database=\"%1\" is not one of the program's connections DB, uniDb"_s.arg(
+                        database));
             for (const ReportNode &child : query.children) {
                 if (ReportSchema::role(child.className) != ReportSchema::Role::Parameters) {
                     reportUnknown(child);
@@ -270,8 +268,9 @@ private:
         try {
             checkReferences(node, {ReportExpression::parse(text)});
         } catch (const std::invalid_argument &error) {
-            fail(node, u"%1 \"%2\" does not parse: %3"_s.arg(what, text,
-                                                           QString::fromStdString(error.what())));
+            fail(node,
+                u"%1 \"%2\" does not parse: %3"_s.arg(
+                    what, text, QString::fromStdString(error.what())));
         }
     }
 
@@ -282,34 +281,36 @@ private:
         if (type == ReportSchema::ViewType::Memo) {
             if (view.flag(u"AllowExpressions"_s, true)) {
                 try {
-                    checkReferences(view,
-                                    ReportMemoText::parse(view.attribute(u"Text"_s)).expressions());
+                    checkReferences(
+                        view, ReportMemoText::parse(view.attribute(u"Text"_s)).expressions());
                 } catch (const std::invalid_argument &error) {
-                    fail(view, u"the text does not parse: %1"_s.arg(
-                                   QString::fromStdString(error.what())));
+                    fail(view,
+                        u"the text does not parse: %1"_s.arg(QString::fromStdString(error.what())));
                 }
             }
-            const auto kind = ReportFormat::kindFromName(
-                view.attribute(u"DisplayFormat.Kind"_s, u"fkText"_s));
-            const QString problem = ReportFormat::check(*kind,
-                                                        view.attribute(u"DisplayFormat.FormatStr"_s));
+            const auto kind
+                = ReportFormat::kindFromName(view.attribute(u"DisplayFormat.Kind"_s, u"fkText"_s));
+            const QString problem
+                = ReportFormat::check(*kind, view.attribute(u"DisplayFormat.FormatStr"_s));
             if (!problem.isEmpty())
                 fail(view, problem);
         }
         if (type == ReportSchema::ViewType::Barcode || type == ReportSchema::ViewType::Barcode2D) {
             const QString barType = view.attribute(u"BarType"_s, u"bcCode128"_s);
             if (ReportSchema::barcodeSymbology(barType) == 0)
-                fail(view, u"barcode type %1 is not supported (supported: %2)"_s.arg(
-                               barType, ReportSchema::barcodeTypes().join(u", "_s)));
+                fail(view,
+                    u"barcode type %1 is not supported (supported: %2)"_s.arg(
+                        barType, ReportSchema::barcodeTypes().join(u", "_s)));
             if (view.has(u"Expression"_s) && !view.attribute(u"Expression"_s).trimmed().isEmpty())
                 expression(view, view.attribute(u"Expression"_s), u"Expression"_s);
         }
         if ((type == ReportSchema::ViewType::Picture || type == ReportSchema::ViewType::Memo
-             || type == ReportSchema::ViewType::Barcode
-             || type == ReportSchema::ViewType::Barcode2D)
+                || type == ReportSchema::ViewType::Barcode
+                || type == ReportSchema::ViewType::Barcode2D)
             && !view.attribute(u"DataField"_s).isEmpty()
             && view.attribute(u"DataSetName"_s, view.attribute(u"DataSet"_s)).isEmpty())
-            fail(view, u"DataField \"%1\" without a DataSetName"_s.arg(view.attribute(u"DataField"_s)));
+            fail(view,
+                u"DataField \"%1\" without a DataSetName"_s.arg(view.attribute(u"DataField"_s)));
     }
 
     const ReportTemplate &m_report;
@@ -335,19 +336,19 @@ ReportTemplate ReportTemplate::fromXml(const QByteArray &xml, const QString &fil
     report.m_fileName = fileName;
     QXmlStreamReader reader(xml);
     if (!reader.readNextStartElement()) {
-        throw ReportError(u"%1: not a template (line %2, column %3: %4)"_s.arg(
-            QFileInfo(fileName).fileName())
-                              .arg(reader.lineNumber())
-                              .arg(reader.columnNumber())
-                              .arg(reader.errorString()));
+        throw ReportError(
+            u"%1: not a template (line %2, column %3: %4)"_s.arg(QFileInfo(fileName).fileName())
+                .arg(reader.lineNumber())
+                .arg(reader.columnNumber())
+                .arg(reader.errorString()));
     }
     report.m_root = readElement(reader);
     reader.readNext();
     while (!reader.atEnd() && !reader.hasError())
         reader.readNext();
     if (reader.hasError() && reader.error() != QXmlStreamReader::PrematureEndOfDocumentError) {
-        throw ReportError(u"%1: the XML is not well formed at line %2, column %3: %4"_s.arg(
-                              QFileInfo(fileName).fileName())
+        throw ReportError(u"%1: the XML is not well formed at line %2, column %3: %4"_s
+                              .arg(QFileInfo(fileName).fileName())
                               .arg(reader.lineNumber())
                               .arg(reader.columnNumber())
                               .arg(reader.errorString()));
@@ -380,7 +381,8 @@ void ReportTemplate::save(const QString &path) const
     const QString target = path.isEmpty() ? m_fileName : path;
     QSaveFile file(target);
     if (!file.open(QIODevice::WriteOnly) || file.write(toXml()) < 0 || !file.commit())
-        throw ReportError(u"Rapor şablonu kaydedilemedi: %1 (%2)"_s.arg(target, file.errorString()));
+        throw ReportError(
+            u"Rapor şablonu kaydedilemedi: %1 (%2)"_s.arg(target, file.errorString()));
 }
 
 QStringList ReportTemplate::declaredDatasets() const

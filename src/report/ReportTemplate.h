@@ -58,7 +58,7 @@ public:
     QString where(const ReportNode &node) const;
 
 private:
-    ReportNode m_root{QStringLiteral("TfrxReport")};
+    ReportNode m_root {QStringLiteral("TfrxReport")};
     QString m_fileName;
     QStringList m_unsupported;
 };

@@ -41,12 +41,12 @@ std::shared_ptr<const ReportViewStyle> ReportViewStyle::fromNode(const ReportNod
 
     const QString hAlign = view.attribute(u"HAlign"_s, u"haLeft"_s);
     const QString vAlign = view.attribute(u"VAlign"_s, u"vaTop"_s);
-    Qt::Alignment alignment = hAlign == u"haRight"    ? Qt::AlignRight
-                              : hAlign == u"haCenter" ? Qt::AlignHCenter
-                                                      : Qt::AlignLeft;
-    alignment |= vAlign == u"vaBottom"   ? Qt::AlignBottom
-                 : vAlign == u"vaCenter" ? Qt::AlignVCenter
-                                         : Qt::AlignTop;
+    Qt::Alignment alignment = hAlign == u"haRight" ? Qt::AlignRight
+        : hAlign == u"haCenter"                    ? Qt::AlignHCenter
+                                                   : Qt::AlignLeft;
+    alignment |= vAlign == u"vaBottom" ? Qt::AlignBottom
+        : vAlign == u"vaCenter"        ? Qt::AlignVCenter
+                                       : Qt::AlignTop;
     style->alignment = alignment;
     style->justify = hAlign == u"haBlock";
     style->wordWrap = view.flag(u"WordWrap"_s, true);
@@ -60,11 +60,11 @@ std::shared_ptr<const ReportViewStyle> ReportViewStyle::fromNode(const ReportNod
     if (!style->frameColor.isValid())
         style->frameColor = (isLine || isShape) ? QColor(Qt::black) : QColor();
     const QString frameStyle = view.attribute(u"Frame.Style"_s, u"fsSolid"_s);
-    style->frameStyle = frameStyle == u"fsDash"           ? Qt::DashLine
-                        : frameStyle == u"fsDot"          ? Qt::DotLine
-                        : frameStyle == u"fsDashDot"      ? Qt::DashDotLine
-                        : frameStyle == u"fsDashDotDot"   ? Qt::DashDotDotLine
-                                                          : Qt::SolidLine;
+    style->frameStyle = frameStyle == u"fsDash" ? Qt::DashLine
+        : frameStyle == u"fsDot"                ? Qt::DotLine
+        : frameStyle == u"fsDashDot"            ? Qt::DashDotLine
+        : frameStyle == u"fsDashDotDot"         ? Qt::DashDotDotLine
+                                                : Qt::SolidLine;
     style->fill = colorFromValue(qint64(view.number(u"Color"_s, 0x1FFFFFFF)), Qt::white);
     style->gapX = view.number(u"GapX"_s, 2);
     style->gapY = view.number(u"GapY"_s, 1);

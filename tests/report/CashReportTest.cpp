@@ -24,10 +24,11 @@ protected:
         db.setConnectionString(TestDatabases::instance().parkConnectionString());
         // The cashier with the most booth sales today in the demo park.
         RecordSet busiest;
-        busiest.open(db, u"SELECT CREATORID, COUNT(*) FROM PACKAGETOUR_RESERVATION "
-                         "WHERE CREATIONDATE = CURRENT_DATE AND CREATORID IS NOT NULL "
-                         "AND SALECHANNEL IN (1, 4) AND ISDELETED = 0 "
-                         "GROUP BY CREATORID ORDER BY COUNT(*) DESC, CREATORID LIMIT 1"_s);
+        busiest.open(db,
+            u"SELECT CREATORID, COUNT(*) FROM PACKAGETOUR_RESERVATION "
+            "WHERE CREATIONDATE = CURRENT_DATE AND CREATORID IS NOT NULL "
+            "AND SALECHANNEL IN (1, 4) AND ISDELETED = 0 "
+            "GROUP BY CREATORID ORDER BY COUNT(*) DESC, CREATORID LIMIT 1"_s);
         if (busiest.isEmpty())
             GTEST_SKIP() << "the demo park has no booth sales today";
         userId = busiest.value(0).toInt();
@@ -37,24 +38,25 @@ protected:
     double expectedTotal()
     {
         RecordSet total;
-        total.open(db, u"SELECT COALESCE(SUM(COALESCE(PAYMENTCASH, 0) + COALESCE(PAYMENTCARD, 0) "
-                        "+ COALESCE(PAYMENTOPEN, 0)), 0) - (SELECT COALESCE(SUM(AMOUNT), 0) "
-                        "FROM PACKAGETOUR_RESERVATION_REFUND WHERE USERID = ? "
-                        "AND CAST(CREATEDATE AS DATE) = CURRENT_DATE) "
-                        "FROM PACKAGETOUR_RESERVATION WHERE CREATORID = ? "
-                        "AND CREATIONDATE = CURRENT_DATE AND ISDELETED = 0 AND SALECHANNEL IN (1, 4)"_s,
-                   {userId, userId});
+        total.open(db,
+            u"SELECT COALESCE(SUM(COALESCE(PAYMENTCASH, 0) + COALESCE(PAYMENTCARD, 0) "
+            "+ COALESCE(PAYMENTOPEN, 0)), 0) - (SELECT COALESCE(SUM(AMOUNT), 0) "
+            "FROM PACKAGETOUR_RESERVATION_REFUND WHERE USERID = ? "
+            "AND CAST(CREATEDATE AS DATE) = CURRENT_DATE) "
+            "FROM PACKAGETOUR_RESERVATION WHERE CREATORID = ? "
+            "AND CREATIONDATE = CURRENT_DATE AND ISDELETED = 0 AND SALECHANNEL IN (1, 4)"_s,
+            {userId, userId});
         return total.value(0).toDouble();
     }
 
-    Connection db{u"DB"_s};
+    Connection db {u"DB"_s};
     int userId = 0;
 };
 
 TEST_F(CashReportTest, ShowsTheCashiersDayByPaymentTypeAndCurrency)
 {
-    const ReportTemplate report = ReportTemplate::load(
-        ReportSamples::templatePath(u"KasaDovizli.fr3"_s));
+    const ReportTemplate report
+        = ReportTemplate::load(ReportSamples::templatePath(u"KasaDovizli.fr3"_s));
     ReportEngine engine(report);
     engine.setConnection(u"DB"_s, &db);
     engine.setConnection(u"uniDb"_s, &db);
@@ -77,7 +79,8 @@ TEST_F(CashReportTest, ShowsTheCashiersDayByPaymentTypeAndCurrency)
     EXPECT_TRUE(text.contains(u"Nakit"_s)) << text.toStdString();
     const QString total = QLocale().toString(expectedTotal(), 'f', 2);
     EXPECT_TRUE(text.contains(u"GENEL TOPLAM (TL)"_s) && text.contains(total))
-        << "expected total " << total.toStdString() << "\n" << text.toStdString();
+        << "expected total " << total.toStdString() << "\n"
+        << text.toStdString();
 }
 
 TEST_F(CashReportTest, AFailingQueryNamesTheTemplateAndTheQuery)

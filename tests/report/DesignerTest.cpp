@@ -57,8 +57,8 @@ TEST_F(DesignerTest, ACaptionChangeAMoveAndANewFieldAreSavedToTheSameFile)
     model.setProperty(u"Text"_s, u"Rezervasyon: [frBilet.\"ISLEMONYAKODU\"]"_s);
     model.setGeometry(u"mPNR"_s, model.geometry(u"mPNR"_s).translated(5, -3));
     const QRectF moved = model.geometry(u"mPNR"_s);
-    const QString added = model.addObject(ReportDesignModel::NewObject::Memo, u"MasterData1"_s,
-                                          QPointF(240, 102));
+    const QString added
+        = model.addObject(ReportDesignModel::NewObject::Memo, u"MasterData1"_s, QPointF(240, 102));
     model.setProperty(u"Text"_s, u"Kurum: [frBilet.\"KURUMADI\"]"_s);
     model.select(u"mSiraNo"_s);
     model.deleteSelection();
@@ -85,15 +85,12 @@ TEST_F(DesignerTest, AnEditTheTemplateCannotTakeIsRefusedAndUndone)
     {
         const char16_t *attribute;
         const char16_t *value;
-    } refused[] = {{u"Text", u"[frBilet.\"FIYATI\" +]"},
-                   {u"Text", u"[frSepet.\"TUTAR\"]"},
-                   {u"Font.Height", u"büyük"},
-                   {u"DisplayFormat.FormatStr", u"%2.2z"},
-                   {u"Name", u"mPNR"}};
+    } refused[] = {{u"Text", u"[frBilet.\"FIYATI\" +]"}, {u"Text", u"[frSepet.\"TUTAR\"]"},
+        {u"Font.Height", u"büyük"}, {u"DisplayFormat.FormatStr", u"%2.2z"}, {u"Name", u"mPNR"}};
     for (const auto &edit : refused) {
-        EXPECT_THROW(model.setProperty(QString::fromUtf16(edit.attribute),
-                                       QString::fromUtf16(edit.value)),
-                     ReportError)
+        EXPECT_THROW(
+            model.setProperty(QString::fromUtf16(edit.attribute), QString::fromUtf16(edit.value)),
+            ReportError)
             << QString::fromUtf16(edit.value).toStdString();
     }
     EXPECT_EQ(model.report().root(), ReportTemplate::load(path).root());
@@ -106,8 +103,8 @@ TEST_F(DesignerTest, TheWindowSelectsAndDragsAnObjectAndListsItsProperties)
     window.show();
     ReportDesignCanvas *canvas = window.canvas();
     const QRectF before = window.model().geometry(u"mPNR"_s);
-    const QPointF centre = (before.center() + canvas->bandOrigin(u"MasterData1"_s))
-        * ReportDesignCanvas::Zoom;
+    const QPointF centre
+        = (before.center() + canvas->bandOrigin(u"MasterData1"_s)) * ReportDesignCanvas::Zoom;
     QTest::mouseClick(canvas, Qt::LeftButton, {}, centre.toPoint());
     EXPECT_EQ(window.model().selection(), u"mPNR"_s);
     QTableWidget *table = window.propertyTable();
@@ -116,8 +113,9 @@ TEST_F(DesignerTest, TheWindowSelectsAndDragsAnObjectAndListsItsProperties)
     EXPECT_EQ(table->item(0, 1)->text(), u"mPNR"_s);
 
     QTest::mousePress(canvas, Qt::LeftButton, {}, centre.toPoint());
-    QMouseEvent move(QEvent::MouseMove, centre + QPointF(30, 15), canvas->mapToGlobal(centre + QPointF(30, 15)),
-                     Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QMouseEvent move(QEvent::MouseMove, centre + QPointF(30, 15),
+        canvas->mapToGlobal(centre + QPointF(30, 15)), Qt::NoButton, Qt::LeftButton,
+        Qt::NoModifier);
     QApplication::sendEvent(canvas, &move);
     QTest::mouseRelease(canvas, Qt::LeftButton, {}, (centre + QPointF(30, 15)).toPoint());
     const QRectF after = window.model().geometry(u"mPNR"_s);
@@ -153,8 +151,8 @@ TEST_F(DesignerTest, ThePreviewPagesThroughTheReport)
     prompt.files.enqueue(dir.filePath(u"onizleme"_s));
     window.setPrintPages({2, 0});
     window.saveAsPdf();
-    const QStringList pages = ReportSamples::pdfText(dir.filePath(u"onizleme.pdf"_s))
-                                  .split(u'\f', Qt::SkipEmptyParts);
+    const QStringList pages
+        = ReportSamples::pdfText(dir.filePath(u"onizleme.pdf"_s)).split(u'\f', Qt::SkipEmptyParts);
     ASSERT_GE(pages.size(), 2);
     EXPECT_TRUE(pages.at(0).contains(u"Sıra No: 3/3"_s));
     EXPECT_TRUE(pages.at(1).contains(u"Sıra No: 1/3"_s));

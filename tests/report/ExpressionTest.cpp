@@ -22,10 +22,9 @@ public:
     {
         if (dataset != u"frBilet")
             throw std::invalid_argument("dataset");
-        static const QHash<QString, QVariant> row{
-            {u"AD"_s, u"Ayşe"_s},           {u"SOYAD"_s, u"Yılmaz"_s},
-            {u"FIYATI"_s, 1234.5},           {u"ADET"_s, 3},
-            {u"GECERLILIK"_s, QDate(2026, 3, 7)}, {u"BOS"_s, QVariant()}};
+        static const QHash<QString, QVariant> row {{u"AD"_s, u"Ayşe"_s}, {u"SOYAD"_s, u"Yılmaz"_s},
+            {u"FIYATI"_s, 1234.5}, {u"ADET"_s, 3}, {u"GECERLILIK"_s, QDate(2026, 3, 7)},
+            {u"BOS"_s, QVariant()}};
         if (!row.contains(fieldName))
             throw std::invalid_argument("field");
         return row.value(fieldName);
@@ -70,35 +69,32 @@ class MemoTextTest : public ::testing::TestWithParam<TextCase>
 
 TEST_P(MemoTextTest, EvaluatesInTheTurkishLocale)
 {
-    EXPECT_EQ(evaluateText(QString::fromUtf16(GetParam().memo)),
-              QString::fromUtf16(GetParam().expected));
+    EXPECT_EQ(
+        evaluateText(QString::fromUtf16(GetParam().memo)), QString::fromUtf16(GetParam().expected));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Expressions, MemoTextTest,
-    ::testing::Values(
-        TextCase{u"Ad: [frBilet.\"AD\"] [frBilet.\"SOYAD\"]", u"Ad: Ayşe Yılmaz"},
-        TextCase{u"[<frBilet.\"AD\"> + ' ' + <frBilet.\"SOYAD\">]", u"Ayşe Yılmaz"},
-        TextCase{u"[frBilet.\"FIYATI\"]", u"1234,5"},
-        TextCase{u"[frBilet.\"FIYATI\" #n%2.2n] TL", u"1.234,50 TL"},
-        TextCase{u"[frBilet.\"FIYATI\" #n%2.2f]", u"1234,50"},
-        TextCase{u"[frBilet.\"FIYATI\" #n#,##0.00]", u"1.234,50"},
-        TextCase{u"[<frBilet.\"FIYATI\"> * <frBilet.\"ADET\"> #n%2.2n]", u"3.703,50"},
-        TextCase{u"[<frBilet.\"ADET\"> * 2 + 1]", u"7"},
-        TextCase{u"[7 div 2]/[7 mod 2]/[7 / 2]", u"3/1/3,5"},
-        TextCase{u"[frBilet.\"GECERLILIK\"]", u"07.03.2026"},
-        TextCase{u"[frBilet.\"GECERLILIK\" #ddd mmmm yyyy]", u"07 Mart 2026"},
-        TextCase{u"[frBilet.\"GECERLILIK\" #ddd/mm/yy]", u"07.03.26"},
-        TextCase{u"[username] / <[Page#]>", u"Elif Çelik / <2>"},
-        TextCase{u"[<username>]", u"Elif Çelik"},
-        TextCase{u"[IIF(<frBilet.\"ADET\"> > 2, 'çok', 'az')]", u"çok"},
-        TextCase{u"[IIF((<frBilet.\"ADET\"> >= 3) and not (1 = 2), 'evet', 'hayır')]", u"evet"},
-        TextCase{u"[UpperCase('istanbul ılık')]", u"İSTANBUL ILIK"},
-        TextCase{u"[Copy(<frBilet.\"SOYAD\">, 1, 3)]", u"Yıl"},
-        TextCase{u"[FormatFloat('0.000', 2.5)]", u"2,500"},
-        TextCase{u"[frBilet.\"BOS\"]|", u"|"},
-        TextCase{u"['it''s [ok]']", u"it's [ok]"},
-        TextCase{u"[SUM(<frBilet.\"FIYATI\">, MasterData1)]", u"99"}));
+INSTANTIATE_TEST_SUITE_P(Expressions, MemoTextTest,
+    ::testing::Values(TextCase {u"Ad: [frBilet.\"AD\"] [frBilet.\"SOYAD\"]", u"Ad: Ayşe Yılmaz"},
+        TextCase {u"[<frBilet.\"AD\"> + ' ' + <frBilet.\"SOYAD\">]", u"Ayşe Yılmaz"},
+        TextCase {u"[frBilet.\"FIYATI\"]", u"1234,5"},
+        TextCase {u"[frBilet.\"FIYATI\" #n%2.2n] TL", u"1.234,50 TL"},
+        TextCase {u"[frBilet.\"FIYATI\" #n%2.2f]", u"1234,50"},
+        TextCase {u"[frBilet.\"FIYATI\" #n#,##0.00]", u"1.234,50"},
+        TextCase {u"[<frBilet.\"FIYATI\"> * <frBilet.\"ADET\"> #n%2.2n]", u"3.703,50"},
+        TextCase {u"[<frBilet.\"ADET\"> * 2 + 1]", u"7"},
+        TextCase {u"[7 div 2]/[7 mod 2]/[7 / 2]", u"3/1/3,5"},
+        TextCase {u"[frBilet.\"GECERLILIK\"]", u"07.03.2026"},
+        TextCase {u"[frBilet.\"GECERLILIK\" #ddd mmmm yyyy]", u"07 Mart 2026"},
+        TextCase {u"[frBilet.\"GECERLILIK\" #ddd/mm/yy]", u"07.03.26"},
+        TextCase {u"[username] / <[Page#]>", u"Elif Çelik / <2>"},
+        TextCase {u"[<username>]", u"Elif Çelik"},
+        TextCase {u"[IIF(<frBilet.\"ADET\"> > 2, 'çok', 'az')]", u"çok"},
+        TextCase {u"[IIF((<frBilet.\"ADET\"> >= 3) and not (1 = 2), 'evet', 'hayır')]", u"evet"},
+        TextCase {u"[UpperCase('istanbul ılık')]", u"İSTANBUL ILIK"},
+        TextCase {u"[Copy(<frBilet.\"SOYAD\">, 1, 3)]", u"Yıl"},
+        TextCase {u"[FormatFloat('0.000', 2.5)]", u"2,500"}, TextCase {u"[frBilet.\"BOS\"]|", u"|"},
+        TextCase {u"['it''s [ok]']", u"it's [ok]"},
+        TextCase {u"[SUM(<frBilet.\"FIYATI\">, MasterData1)]", u"99"}));
 
 struct FormatCase
 {
@@ -123,7 +119,7 @@ TEST(DisplayFormatTest, FormatsValuesAsTheTemplatesAsk)
         {12.0, K::Numeric, u"0.##", u"12"},
         {u"metin"_s, K::Numeric, u"%2.2n", u"metin"},
         {QDateTime(QDate(2026, 12, 31), QTime(9, 5)), K::DateTime, u"dd.mm.yyyy hh:nn",
-         u"31.12.2026 09:05"},
+            u"31.12.2026 09:05"},
         {QDate(2026, 1, 2), K::DateTime, u"d mmm yyyy dddd", u"2 Oca 2026 Cuma"},
         {true, K::Boolean, u"Hayır,Evet", u"Evet"},
         {false, K::Boolean, u"Hayır,Evet", u"Hayır"},
@@ -131,7 +127,7 @@ TEST(DisplayFormatTest, FormatsValuesAsTheTemplatesAsk)
     };
     for (const FormatCase &c : cases) {
         EXPECT_EQ(ReportFormat::format(c.value, c.kind, QString::fromUtf16(c.format)),
-                  QString::fromUtf16(c.expected))
+            QString::fromUtf16(c.expected))
             << "format " << QString::fromUtf16(c.format).toStdString();
     }
 }
@@ -144,8 +140,8 @@ TEST(DisplayFormatTest, AnUnreadableNumberFormatIsNamed)
 
 TEST(ExpressionParseTest, FaultyExpressionsSayWhatIsWrong)
 {
-    const char16_t *faulty[] = {u"[frBilet.\"AD\"", u"[1 +]", u"[(1 + 2]", u"[Foo(1)]",
-                                u"['open]", u"[IIF(1, 2)]", u"[COUNT()]", u"[<frBilet.\"AD\"]"};
+    const char16_t *faulty[] = {u"[frBilet.\"AD\"", u"[1 +]", u"[(1 + 2]", u"[Foo(1)]", u"['open]",
+        u"[IIF(1, 2)]", u"[COUNT()]", u"[<frBilet.\"AD\"]"};
     for (const char16_t *text : faulty) {
         EXPECT_THROW(ReportMemoText::parse(QString::fromUtf16(text)), std::invalid_argument)
             << QString::fromUtf16(text).toStdString();

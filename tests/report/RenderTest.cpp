@@ -63,7 +63,8 @@ TEST(TicketRenderTest, EveryTicketIsAPageOfTheExactTicketSizeWithItsTexts)
     for (int i = 0; i < 3; ++i) {
         const QString page = pages.at(i);
         EXPECT_TRUE(page.contains(u"PNR: K7Q2ZX"_s)) << page.toStdString();
-        EXPECT_TRUE(page.contains(ReportSamples::guestName(i) + u' ' + ReportSamples::guestSurname(i)))
+        EXPECT_TRUE(
+            page.contains(ReportSamples::guestName(i) + u' ' + ReportSamples::guestSurname(i)))
             << page.toStdString();
         EXPECT_TRUE(page.contains(u"30,00 TL"_s)) << page.toStdString();
         EXPECT_TRUE(page.contains(u"Geçerlilik: 31.12.2026"_s)) << page.toStdString();
@@ -153,9 +154,8 @@ TEST(BandLayoutTest, GroupsAggregatesPageBreaksAndVariables)
 {
     const ReportTemplate report = ReportTemplate::fromXml(groupedTemplate(), u"Gruplu.fr3"_s);
     ReportTable sales({u"TIP"_s, u"TUTAR"_s});
-    for (const auto &[type, amount] : {std::pair{u"Nakit"_s, 100.0}, {u"Nakit"_s, 50.5},
-                                       {u"Kredi Kartı"_s, 1200.0}, {u"Kredi Kartı"_s, 30.0},
-                                       {u"Kredi Kartı"_s, 19.5}})
+    for (const auto &[type, amount] : {std::pair {u"Nakit"_s, 100.0}, {u"Nakit"_s, 50.5},
+             {u"Kredi Kartı"_s, 1200.0}, {u"Kredi Kartı"_s, 30.0}, {u"Kredi Kartı"_s, 19.5}})
         sales.appendRow({type, amount});
     ReportEngine engine(report);
     engine.setDataSource(u"frSatis"_s, &sales);
@@ -165,7 +165,8 @@ TEST(BandLayoutTest, GroupsAggregatesPageBreaksAndVariables)
     EXPECT_THROW(engine.prepare(), ReportError);
 
     ReportTemplate declared = ReportTemplate::fromXml(
-        groupedTemplate().replace("<Datasets>", "<Variables><item Name=\"NESKNO\" Value=\"''\"/></Variables><Datasets>"),
+        groupedTemplate().replace(
+            "<Datasets>", "<Variables><item Name=\"NESKNO\" Value=\"''\"/></Variables><Datasets>"),
         u"Gruplu.fr3"_s);
     ReportEngine declaredEngine(declared);
     declaredEngine.setDataSource(u"frSatis"_s, &sales);
@@ -183,7 +184,8 @@ TEST(BandLayoutTest, GroupsAggregatesPageBreaksAndVariables)
     EXPECT_EQ(second.first(), u"devam"_s);
     EXPECT_TRUE(all.contains(u"Ara 150,50 / 2"_s)) << all.join(u" | "_s).toStdString();
     EXPECT_TRUE(all.contains(u"Ara 1.249,50 / 3"_s)) << all.join(u" | "_s).toStdString();
-    EXPECT_TRUE(all.contains(u"Toplam 1.400,00 en çok 1.200,00"_s)) << all.join(u" | "_s).toStdString();
+    EXPECT_TRUE(all.contains(u"Toplam 1.400,00 en çok 1.200,00"_s))
+        << all.join(u" | "_s).toStdString();
     EXPECT_TRUE(all.contains(u"3. 1200"_s));
     EXPECT_EQ(first.last(), u"Sayfa 1/2"_s);
     EXPECT_EQ(second.last(), u"Sayfa 2/2"_s);
@@ -219,13 +221,13 @@ TEST(BandLayoutTest, DataABarcodeCannotHoldNamesTheBarcode)
 {
     ReportTable rows({u"KOD"_s});
     rows.appendRow({u"ABC"_s});
-    const ReportTemplate report = ReportTemplate::fromXml(
-        uR"(<TfrxReport><Datasets><item DataSetName="frX"/></Datasets>
+    const ReportTemplate report
+        = ReportTemplate::fromXml(uR"(<TfrxReport><Datasets><item DataSetName="frX"/></Datasets>
             <TfrxReportPage Name="P" PaperWidth="50" PaperHeight="30">
             <TfrxMasterData Name="MD" Height="50" DataSetName="frX">
             <TfrxBarCodeView Name="bcEan" Width="100" Height="40" BarType="bcCodeEAN13" Expression="&#60;frX.&#34;KOD&#34;&#62;"/>
             </TfrxMasterData></TfrxReportPage></TfrxReport>)"_s.toUtf8(),
-        u"Ean.fr3"_s);
+            u"Ean.fr3"_s);
     ReportEngine engine(report);
     engine.setDataSource(u"frX"_s, &rows);
     try {

@@ -16,34 +16,33 @@ namespace {
 
 const QStringList &names()
 {
-    static const QStringList list{u"Ayşe"_s, u"Mehmet"_s, u"Zeynep"_s, u"Ömer"_s, u"Gülşen"_s};
+    static const QStringList list {u"Ayşe"_s, u"Mehmet"_s, u"Zeynep"_s, u"Ömer"_s, u"Gülşen"_s};
     return list;
 }
 
 const QStringList &surnames()
 {
-    static const QStringList list{u"Yılmaz"_s, u"Kaya"_s, u"Demir"_s, u"Çelik"_s, u"Şahin"_s};
+    static const QStringList list {u"Yılmaz"_s, u"Kaya"_s, u"Demir"_s, u"Çelik"_s, u"Şahin"_s};
     return list;
 }
 
 QStringList commonFields()
 {
     return {u"GECERLILIK"_s, u"KURUMADI"_s, u"BILETTIPI"_s, u"FIYATI"_s, u"ISLEMONYAKODU"_s,
-            u"GUID"_s, u"DUZENLEYEN"_s, u"RESIM"_s, u"ANAHTAR"_s, u"AD"_s, u"SOYAD"_s,
-            u"YAZDIRILDI"_s, u"KISITIPI"_s, u"SEPETANAHTARI"_s, u"SIRANO"_s,
-            u"GORUNEN_FIYAT"_s, u"GORUNEN_FIRMAADI"_s, u"GORUNEN_URUNADI"_s, u"KAMPANYAADI"_s,
-            u"URUNADI"_s, u"KISITIPACIKLAMA"_s, u"SATISTARIHI"_s, u"MISAFIRTIPACIKLAMA"_s,
-            u"BILETTIPISECENEK"_s, u"BILETTIPIYETKILI"_s};
+        u"GUID"_s, u"DUZENLEYEN"_s, u"RESIM"_s, u"ANAHTAR"_s, u"AD"_s, u"SOYAD"_s, u"YAZDIRILDI"_s,
+        u"KISITIPI"_s, u"SEPETANAHTARI"_s, u"SIRANO"_s, u"GORUNEN_FIYAT"_s, u"GORUNEN_FIRMAADI"_s,
+        u"GORUNEN_URUNADI"_s, u"KAMPANYAADI"_s, u"URUNADI"_s, u"KISITIPACIKLAMA"_s,
+        u"SATISTARIHI"_s, u"MISAFIRTIPACIKLAMA"_s, u"BILETTIPISECENEK"_s, u"BILETTIPIYETKILI"_s};
 }
 
 QVariantList commonValues(int index, int count, const QVariant &photo)
 {
     return {QDate(2026, 12, 31), u"Kavrupol Gişe"_s, u"Tam"_s, 30.0, u"K7Q2ZX"_s,
-            u"3f2504e0-4f89-11d3-9a0c-0305e82c33%1"_s.arg(index, 2, 10, QChar(u'0')),
-            u"Elif Çelik"_s, photo, u"4926__1___1_0"_s, guestName(index), guestSurname(index),
-            false, u"ADULT"_s, u"4926__1___1"_s, u"%1/%2"_s.arg(index + 1).arg(count), 30.0,
-            QVariant(), u"Günlük Giriş"_s, QVariant(), u"Günlük Giriş Bileti"_s, u"Yetişkin"_s,
-            QDateTime(QDate(2026, 12, 15), QTime(10, 30)), u"Yerli"_s, QVariant(), QVariant()};
+        u"3f2504e0-4f89-11d3-9a0c-0305e82c33%1"_s.arg(index, 2, 10, QChar(u'0')), u"Elif Çelik"_s,
+        photo, u"4926__1___1_0"_s, guestName(index), guestSurname(index), false, u"ADULT"_s,
+        u"4926__1___1"_s, u"%1/%2"_s.arg(index + 1).arg(count), 30.0, QVariant(), u"Günlük Giriş"_s,
+        QVariant(), u"Günlük Giriş Bileti"_s, u"Yetişkin"_s,
+        QDateTime(QDate(2026, 12, 15), QTime(10, 30)), u"Yerli"_s, QVariant(), QVariant()};
 }
 
 QByteArray photo(int index)
@@ -76,8 +75,8 @@ QString run(const QString &program, const QStringList &arguments)
 
 QString templatesFolder()
 {
-    return QDir::cleanPath(QFileInfo(QString::fromUtf8(__FILE__)).absolutePath()
-                           + u"/../../templates/NeskFr3"_s);
+    return QDir::cleanPath(
+        QFileInfo(QString::fromUtf8(__FILE__)).absolutePath() + u"/../../templates/NeskFr3"_s);
 }
 
 QString templatePath(const QString &fileName)
@@ -119,8 +118,8 @@ ReportTable cards(int count)
         QVariantList values = commonValues(i, count, photo(i));
         values[fields.indexOf(u"URUNADI"_s)] = u"Yıllık Kart"_s;
         values << QDate(1990, 5, 17) << u"04010000%1"_s.arg(i + 1, 2, 10, QChar(u'0')) << 0
-               << u"1234567890%1"_s.arg(i) << u"misafir@ornek.com"_s << u"05321234567"_s
-               << 7000 + i << 365;
+               << u"1234567890%1"_s.arg(i) << u"misafir@ornek.com"_s << u"05321234567"_s << 7000 + i
+               << 365;
         table.appendRow(values);
     }
     return table;
