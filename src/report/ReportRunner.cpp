@@ -1,5 +1,6 @@
 #include "report/ReportRunner.h"
 
+#include "data/Prompt.h"
 #include "report/ReportEngine.h"
 
 #include <QDir>
@@ -40,7 +41,13 @@ QString ReportRunner::templatePath(const QString &fileName) const
 
 ReportTemplate ReportRunner::load(const QString &fileName) const
 {
-    return ReportTemplate::load(templatePath(fileName));
+    ReportTemplate report = ReportTemplate::load(templatePath(fileName));
+    if (m_prompt && !report.unsupported().isEmpty() && !m_reported.contains(report.fileName())) {
+        m_reported.insert(report.fileName());
+        m_prompt->message(u"%1 şablonunda desteklenmeyen ve yok sayılan öğeler:\n%2"_s.arg(
+            QFileInfo(report.fileName()).fileName(), report.unsupported().join(u"\n"_s)));
+    }
+    return report;
 }
 
 void ReportRunner::configure(ReportEngine &engine) const

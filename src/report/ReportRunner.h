@@ -4,9 +4,11 @@
 #include "report/ReportTemplate.h"
 
 #include <QHash>
+#include <QSet>
 #include <QString>
 
 class Connection;
+class Prompt;
 class ReportDataSource;
 class ReportEngine;
 
@@ -24,6 +26,9 @@ public:
     void setConnections(Connection *db, Connection *uniDb);
     void setUser(const QString &userName, int userId);
     void setBooth(const QString &neskNo, const QString &portalId);
+    // Where load() tells the person about parts of a template it does not support (once per
+    // file); without a prompt the caller reads ReportTemplate::unsupported() itself.
+    void setPrompt(Prompt *prompt) { m_prompt = prompt; }
 
     // The file of that name in the template folder. Letter case is ignored when the exact name
     // is not there, so "KartVip.fr3" and "KartVIP.fr3" reach the same file.
@@ -45,4 +50,6 @@ private:
     int m_userId = 0;
     QString m_neskNo;
     QString m_portalId;
+    Prompt *m_prompt = nullptr;
+    mutable QSet<QString> m_reported;
 };

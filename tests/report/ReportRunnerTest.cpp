@@ -1,6 +1,7 @@
 #include "report/ReportRunner.h"
 #include "ReportSamples.h"
 #include "report/ReportError.h"
+#include "support/ScriptedPrompt.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -54,6 +55,25 @@ TEST(ReportRunnerTest, FindsATemplateWhateverTheLetterCaseOfItsName)
     } catch (const ReportError &error) {
         EXPECT_TRUE(error.text().contains(u"Yok.fr3"_s)) << error.text().toStdString();
     }
+}
+
+TEST(ReportRunnerTest, TellsThePersonOnceAboutUnsupportedParts)
+{
+    QTemporaryDir dir;
+    QFile file(dir.filePath(u"Grafik.fr3"_s));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(R"(<TfrxReport><TfrxReportPage Name="P" PaperWidth="100" PaperHeight="50">
+        <TfrxReportTitle Name="T" Height="100"><TfrxChartView Name="Chart1"/></TfrxReportTitle>
+        </TfrxReportPage></TfrxReport>)");
+    file.close();
+    ScriptedPrompt prompt;
+    ReportRunner runner(dir.path());
+    runner.setPrompt(&prompt);
+    runner.load(u"Grafik.fr3"_s);
+    runner.load(u"Grafik.fr3"_s);
+    ASSERT_EQ(prompt.messages.size(), 1);
+    EXPECT_TRUE(prompt.messages.first().contains(u"Grafik.fr3"_s));
+    EXPECT_TRUE(prompt.messages.first().contains(u"Chart1 (TfrxChartView)"_s));
 }
 
 } // namespace
