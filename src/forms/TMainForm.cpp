@@ -5,19 +5,41 @@
 #include "data/NeskError.h"
 #include "data/Prompt.h"
 #include "data/Workstation.h"
+#include "forms/TFBiletBilgi.h"
 #include "forms/TFDbBaglantiOlustur.h"
 #include "forms/TFGiris.h"
 #include "forms/TFKasaBilgi.h"
+#include "forms/TSepetGrid.h"
+#include "forms/TUrunTile.h"
+#include "forms/TUrunTileControl.h"
+#include "sale/SatisEkrani.h"
+#include "sale/SatisFormat.h"
+#include "sale/TSepetModel.h"
 #include "ui_TMainForm.h"
 
 #include <QApplication>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QDoubleSpinBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QScreen>
+#include <QSignalBlocker>
+#include <QSpinBox>
+#include <QStandardItemModel>
 #include <QTabBar>
+#include <QTableView>
 #include <QTime>
 #include <QTimer>
+#include <QToolButton>
 
 using namespace Qt::StringLiterals;
 
@@ -36,17 +58,23 @@ TMainForm::TMainForm(MainState &state, QWidget *parent)
     , m_sbUser(new QLabel(this))
     , m_sbClock(new QLabel(this))
     , m_tmrSaat(new QTimer(this))
+    , m_satis(new SatisEkrani(state, this))
+    , m_sepetModel(new TSepetModel(*m_satis, this))
 {
     ui->setupUi(this);
     ui->pc->tabBar()->hide();
     ui->pc->setCurrentWidget(ui->shtSatis);
+    buildSatisSayfasi();
+    buildYazdirSayfasi();
+    buildOdemeSayfasi();
+    connect(m_satis, &SatisEkrani::degisti, this, &TMainForm::satisGoster);
 
     m_popIslem->setObjectName(u"popIslem"_s);
     m_popIslem->addActions({ui->miGiderPusulasi, ui->miKasaKapat, ui->miKasaRaporu, ui->miAnalizler,
-                            ui->miAdminSatislari, ui->miRaporlar});
+        ui->miAdminSatislari, ui->miRaporlar});
     m_popIslem->addSeparator();
     m_popIslem->addActions({ui->miKasaRaporuTasarla, ui->AYazarkasa, ui->miSms, ui->miKiosk,
-                            ui->miBiletTopluDegisiklik});
+        ui->miBiletTopluDegisiklik});
     ui->btnInfo->setMenu(m_popIslem);
     addActions(m_popIslem->actions());
     addActions({ui->AKampanyaAltKodlari, ui->AYakalaCo});
@@ -84,13 +112,15 @@ TMainForm::TMainForm(MainState &state, QWidget *parent)
     m_terminate = m_startUp.FormCreate() == StartUp::Outcome::Terminate;
     if (m_state.FormTitleBar)
         setWindowFlags(Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint
-                       | Qt::WindowCloseButtonHint | Qt::WindowMinimizeButtonHint);
+            | Qt::WindowCloseButtonHint | Qt::WindowMinimizeButtonHint);
     else
         setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
     setFixedSize(clientWidth, clientHeight);
     if (const QScreen *screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
     ui->lblFirmaIsim->setText(m_startUp.firmaIsim());
+    m_gbNesk->setVisible(m_state.FNeskUrunFarkli == u"0"_s);
+    satisGoster();
 }
 
 TMainForm::~TMainForm()
@@ -103,6 +133,8 @@ void TMainForm::createWindows()
     m_giris = new TFGiris(m_state, this);
     m_kasaBilgi = new TFKasaBilgi(m_state.yk, m_state.yazarKasaAyarlari(), m_state.prompt, this);
     m_dbBaglantiOlustur = new TFDbBaglantiOlustur(m_state.config, this);
+    m_biletBilgi = new TFBiletBilgi(m_satis->sepet, this);
+    m_satis->sepet.sebepDialogu = [this](int row) { m_biletBilgi->goster(row); };
     m_giris->setConnectionDialog([this] { m_dbBaglantiOlustur->exec(); });
     wireItem(ui->AYazarkasa, std::nullopt, [this] {
         m_kasaBilgi->show();
@@ -110,8 +142,8 @@ void TMainForm::createWindows()
     });
 }
 
-void TMainForm::wireItem(QAction *action, std::optional<AuthorityGates::Gate> gate,
-                         std::function<void()> open)
+void TMainForm::wireItem(
+    QAction *action, std::optional<AuthorityGates::Gate> gate, std::function<void()> open)
 {
     action->setEnabled(bool(open));
     if (!open)
@@ -153,6 +185,7 @@ void TMainForm::FormShow()
     } catch (const NeskError &e) {
         m_state.prompt.error(e.text());
     }
+    satisBaslat();
     applyAuthority();
     if (mode.KioskMode || mode.ErpTransferMode) {
         // The kiosk and transfer windows are not part of this build yet: nothing to hand over to.
@@ -164,9 +197,10 @@ void TMainForm::FormShow()
 
 void TMainForm::applyAuthority()
 {
-    const bool design = m_state.gates.allows(AuthorityGates::Gate::DesignItemsVisible,
-                                             m_state.FAdminLevel);
+    const bool design
+        = m_state.gates.allows(AuthorityGates::Gate::DesignItemsVisible, m_state.FAdminLevel);
     ui->miKasaRaporuTasarla->setVisible(design);
+    m_gbAdet->setVisible(design);
 }
 
 void TMainForm::tmrSaatTimer()
@@ -183,4 +217,666 @@ void TMainForm::btnKapatClick()
 void TMainForm::btnInfoClick()
 {
     m_state.prompt.message(u"System MAC-ADDRESS : "_s + GetMacAddress(u"\\\\localhost"_s));
+}
+
+namespace {
+
+QPushButton *buyukButon(QWidget *parent, const QString &name, const QString &text, int height = 44)
+{
+    auto *button = new QPushButton(text, parent);
+    button->setObjectName(name);
+    button->setMinimumHeight(height);
+    QFont font = button->font();
+    font.setPixelSize(16);
+    font.setBold(true);
+    button->setFont(font);
+    return button;
+}
+
+// A total label that moves to a page when clicked (its tag).
+QPushButton *toplamEtiketi(QWidget *parent, const QString &name, int tag)
+{
+    auto *label = new QPushButton(parent);
+    label->setObjectName(name);
+    label->setProperty("tag", tag);
+    label->setFlat(true);
+    label->setMinimumHeight(44);
+    label->setStyleSheet(u"QPushButton { font-size: 26px; font-weight: bold; color: #1f4e79; "
+                         "text-align: right; padding-right: 8px; border: 1px solid #b8c8dc; "
+                         "border-radius: 4px; background: #f4f8fc; }"
+                         "QPushButton:disabled { color: #9aa7b4; }"_s);
+    return label;
+}
+
+QLabel *etiket(QWidget *parent, const QString &text, int pixelSize = 14, bool bold = false)
+{
+    auto *label = new QLabel(text, parent);
+    QFont font = label->font();
+    font.setPixelSize(pixelSize);
+    font.setBold(bold);
+    label->setFont(font);
+    return label;
+}
+
+// A lookup chooser: the first column shows, the others appear in the drop-down list.
+QComboBox *lookup(QWidget *parent, const QString &name, const QStringList &headers)
+{
+    auto *combo = new QComboBox(parent);
+    combo->setObjectName(name);
+    combo->setMinimumHeight(32);
+    auto *model = new QStandardItemModel(0, int(headers.size()), combo);
+    model->setHorizontalHeaderLabels(headers);
+    combo->setModel(model);
+    if (headers.size() > 1) {
+        auto *view = new QTableView(combo);
+        view->setSelectionBehavior(QAbstractItemView::SelectRows);
+        view->verticalHeader()->hide();
+        view->horizontalHeader()->setStretchLastSection(true);
+        view->setMinimumWidth(460);
+        combo->setView(view);
+    }
+    combo->setStyleSheet(u"QComboBox::drop-down { width: 40px; }"_s);
+    return combo;
+}
+
+QDoubleSpinBox *tutarAlani(QWidget *parent, const QString &name)
+{
+    auto *field = new QDoubleSpinBox(parent);
+    field->setObjectName(name);
+    field->setDecimals(2);
+    field->setRange(0, 99999999.99);
+    field->setGroupSeparatorShown(true);
+    field->setButtonSymbols(QAbstractSpinBox::NoButtons);
+    field->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    field->setKeyboardTracking(false);
+    field->setMinimumHeight(36);
+    QFont font = field->font();
+    font.setPixelSize(18);
+    field->setFont(font);
+    return field;
+}
+
+std::optional<int> secilenId(const QComboBox *combo)
+{
+    const QVariant id = combo->currentData(Qt::UserRole);
+    return combo->currentIndex() > 0 && id.isValid() ? std::optional<int>(id.toInt())
+                                                     : std::nullopt;
+}
+
+} // namespace
+
+void TMainForm::buildSatisSayfasi()
+{
+    QWidget *page = ui->shtSatis;
+    auto *root = new QHBoxLayout(page);
+    root->setContentsMargins(4, 4, 4, 4);
+    root->setSpacing(6);
+
+    // Left: product group and tiles.
+    auto *left = new QVBoxLayout;
+    m_rgUrunGrup = new QGroupBox(u"Ürün Grubu"_s, page);
+    m_rgUrunGrup->setObjectName(u"rgUrunGrup"_s);
+    m_urunGrubu = new QButtonGroup(this);
+    auto *groupLayout = new QHBoxLayout(m_rgUrunGrup);
+    const struct
+    {
+        const char16_t *name;
+        const char16_t *text;
+        int value;
+    } groups[] = {{u"rbKart", u"Kart", 2}, {u"rbBilet", u"Bilet", 1}, {u"rbDiger", u"Diğer", 4}};
+    for (const auto &g : groups) {
+        auto *radio = new QRadioButton(QString::fromUtf16(g.text), m_rgUrunGrup);
+        radio->setObjectName(QString::fromUtf16(g.name));
+        m_urunGrubu->addButton(radio, g.value);
+        groupLayout->addWidget(radio);
+    }
+    m_urunGrubu->button(1)->setChecked(true);
+    connect(m_urunGrubu, &QButtonGroup::idClicked, this,
+        [this](int grup) { islem([this, grup] { m_satis->setUrunGrubu(grup); }); });
+    m_tiles = new TUrunTileControl(page);
+    connect(
+        m_tiles, &TUrunTileControl::urunSecildi, this, [this](int id) { m_satis->urunSec(id); });
+    left->addWidget(m_rgUrunGrup);
+    left->addWidget(m_tiles, 1);
+    auto *leftBox = new QWidget(page);
+    leftBox->setLayout(left);
+    leftBox->setFixedWidth(262);
+    left->setContentsMargins(0, 0, 0, 0);
+    root->addWidget(leftBox);
+
+    // Middle: date, origin, choosers, guest buttons, totals.
+    auto *middle = new QVBoxLayout;
+    middle->setSpacing(5);
+    auto *dates = new QGroupBox(u"Ziyaret Tarihi"_s, page);
+    dates->setObjectName(u"gbTarih"_s);
+    auto *datesLayout = new QGridLayout(dates);
+    m_dtTarih = new QDateEdit(dates);
+    m_dtTarih->setObjectName(u"dtTarih"_s);
+    m_dtTarih->setCalendarPopup(true);
+    m_dtTarih->setMinimumHeight(32);
+    auto *bugun = new QToolButton(dates);
+    bugun->setObjectName(u"btnBugun"_s);
+    bugun->setText(u"Bugün"_s);
+    bugun->setMinimumHeight(32);
+    m_dtPicker = new QDateEdit(dates);
+    m_dtPicker->setObjectName(u"dtPicker"_s);
+    m_dtPicker->setMinimumHeight(40);
+    m_dtPicker->setAlignment(Qt::AlignCenter);
+    QFont pickerFont = m_dtPicker->font();
+    pickerFont.setPixelSize(20);
+    pickerFont.setBold(true);
+    m_dtPicker->setFont(pickerFont);
+    datesLayout->addWidget(m_dtTarih, 0, 0);
+    datesLayout->addWidget(bugun, 0, 1);
+    datesLayout->addWidget(m_dtPicker, 1, 0, 1, 2);
+    const auto tarihSec = [this](const QDate &date) {
+        if (!m_gosteriliyor)
+            m_satis->setZiyaretTarihi(date);
+    };
+    connect(m_dtTarih, &QDateEdit::dateChanged, this, tarihSec);
+    connect(m_dtPicker, &QDateEdit::dateChanged, this, tarihSec);
+    connect(
+        bugun, &QToolButton::clicked, this, [this] { m_dtTarih->setDate(QDate::currentDate()); });
+    middle->addWidget(dates);
+
+    auto *misafir = new QWidget(page);
+    misafir->setObjectName(u"tsMisafir"_s);
+    auto *misafirLayout = new QHBoxLayout(misafir);
+    misafirLayout->setContentsMargins(0, 0, 0, 0);
+    m_tsMisafir = new QButtonGroup(this);
+    for (const auto &[name, text, value] : {std::tuple {u"btnYerli"_s, u"Yerli"_s, 1},
+             std::tuple {u"btnYabanci"_s, u"Yabancı"_s, 0}}) {
+        QPushButton *button = buyukButon(misafir, name, text, 38);
+        button->setCheckable(true);
+        button->setStyleSheet(u"QPushButton:checked { background: #1f4e79; color: white; }"_s);
+        m_tsMisafir->addButton(button, value);
+        misafirLayout->addWidget(button);
+    }
+    connect(m_tsMisafir, &QButtonGroup::idClicked, this,
+        [this](int value) { m_satis->setMisafir(value); });
+    middle->addWidget(misafir);
+
+    m_gbNesk = new QGroupBox(page);
+    m_gbNesk->setObjectName(u"gbNesk"_s);
+    auto *nesk = new QVBoxLayout(m_gbNesk);
+    nesk->setSpacing(3);
+    nesk->addWidget(etiket(m_gbNesk, u"ACENTE / KURUM"_s, 12, true));
+    m_cbAcente = lookup(m_gbNesk, u"cbAcente"_s, {u"Adı"_s, u"Şablon"_s, u"Tipi"_s});
+    nesk->addWidget(m_cbAcente);
+    m_cbKomisyonlu = new QCheckBox(u"Komisyonsuz Fiyat"_s, m_gbNesk);
+    m_cbKomisyonlu->setObjectName(u"cbKomisyonlu"_s);
+    nesk->addWidget(m_cbKomisyonlu);
+    nesk->addWidget(etiket(m_gbNesk, u"KAMPANYA"_s, 12, true));
+    m_txtKampanya = new QLineEdit(m_gbNesk);
+    m_txtKampanya->setObjectName(u"txtKampanya"_s);
+    m_txtKampanya->setMinimumHeight(30);
+    nesk->addWidget(m_txtKampanya);
+    m_cbKampanya = lookup(m_gbNesk, u"cbKampanya"_s, {u"NAME"_s, u"NOTES"_s});
+    nesk->addWidget(m_cbKampanya);
+    nesk->addWidget(etiket(m_gbNesk, u"BİLET TİPİ"_s, 12, true));
+    m_cbBiletTipi = lookup(m_gbNesk, u"cbBiletTipi"_s, {u"TICKETTYPE"_s});
+    nesk->addWidget(m_cbBiletTipi);
+    connect(m_cbAcente, &QComboBox::activated, this,
+        [this] { m_satis->setAcente(secilenId(m_cbAcente), m_cbAcente->currentText()); });
+    connect(m_cbKomisyonlu, &QCheckBox::toggled, this,
+        [this](bool checked) { m_satis->setKomisyonsuz(checked); });
+    connect(m_txtKampanya, &QLineEdit::textChanged, this,
+        [this](const QString &text) { m_satis->setKampanyaKodu(text); });
+    connect(m_cbKampanya, &QComboBox::activated, this,
+        [this] { m_satis->setKampanya(secilenId(m_cbKampanya), m_cbKampanya->currentText()); });
+    connect(m_cbBiletTipi, &QComboBox::activated, this, [this] {
+        m_satis->setBiletTipi(secilenId(m_cbBiletTipi), m_cbBiletTipi->currentText(),
+            m_cbBiletTipi->currentData(Qt::UserRole + 1).toString());
+    });
+    middle->addWidget(m_gbNesk);
+
+    auto *kisiler = new QGridLayout;
+    kisiler->setSpacing(4);
+    const struct
+    {
+        const char16_t *name;
+        const char16_t *text;
+        int tag;
+    } guests[] = {{u"btnYetiskin", u"Yetişkin", 0}, {u"btnCocuk", u"Çocuk", 1},
+        {u"btnBebek", u"Bebek", 2}, {u"btnEngelli", u"Engelli", 3}};
+    for (const auto &g : guests) {
+        QPushButton *button
+            = buyukButon(page, QString::fromUtf16(g.name), QString::fromUtf16(g.text), 50);
+        button->setProperty("tag", g.tag);
+        button->setStyleSheet(
+            u"QPushButton { background: #e6f2e6; border: 1px solid #7fb27f; "
+            "border-radius: 4px; } QPushButton:pressed { background: #bfe0bf; }"_s);
+        connect(button, &QPushButton::clicked, this,
+            [this, tag = g.tag] { islem([this, tag] { m_satis->sepet.btnKisiSec(tag); }); });
+        if (g.tag == 3)
+            button->hide();
+        else
+            kisiler->addWidget(button, 0, g.tag);
+    }
+    middle->addLayout(kisiler);
+
+    m_gbAdet = new QGroupBox(page);
+    m_gbAdet->setObjectName(u"gbAdet"_s);
+    auto *adet = new QHBoxLayout(m_gbAdet);
+    adet->setContentsMargins(6, 4, 6, 4);
+    m_sbAdet = new QSpinBox(m_gbAdet);
+    m_sbAdet->setObjectName(u"sbAdet"_s);
+    m_biletAdet = new QSpinBox(m_gbAdet);
+    m_biletAdet->setObjectName(u"biletAdet"_s);
+    for (QSpinBox *box : {m_sbAdet, m_biletAdet}) {
+        box->setRange(1, 9999);
+        box->setValue(1);
+    }
+    m_cbPNR1 = new QCheckBox(u"KartPNR 1"_s, m_gbAdet);
+    m_cbPNR1->setObjectName(u"cbPNR1"_s);
+    m_cbPNR1->setToolTip(u"Her PNR Kart Adedi 1"_s);
+    m_cbPNR1->setChecked(true);
+    adet->addWidget(etiket(m_gbAdet, u"PNR"_s));
+    adet->addWidget(m_sbAdet);
+    adet->addWidget(etiket(m_gbAdet, u"Bilet"_s));
+    adet->addWidget(m_biletAdet);
+    adet->addWidget(m_cbPNR1);
+    const auto adetDegisti = [this] {
+        m_satis->setAdet(m_sbAdet->value(), m_biletAdet->value(), m_cbPNR1->isChecked());
+    };
+    connect(m_sbAdet, &QSpinBox::valueChanged, this, adetDegisti);
+    connect(m_biletAdet, &QSpinBox::valueChanged, this, adetDegisti);
+    connect(m_cbPNR1, &QCheckBox::toggled, this, adetDegisti);
+    m_gbAdet->hide();
+    middle->addWidget(m_gbAdet);
+    middle->addStretch(1);
+
+    auto *temizle = buyukButon(page, u"btnTemizle"_s, u"Temizle"_s, 40);
+    connect(temizle, &QPushButton::clicked, this,
+        [this] { islem([this] { m_satis->sepet.temizle(true); }); });
+    middle->addWidget(temizle);
+    m_lblTotal2 = toplamEtiketi(page, u"lblTotal2"_s, 1);
+    connect(m_lblTotal2, &QPushButton::clicked, this, [this] { btnSatisClick(1); });
+    middle->addWidget(m_lblTotal2);
+    m_ABiletleme = new QAction(u"BİLETLEME"_s, this);
+    m_ABiletleme->setObjectName(u"ABiletleme"_s);
+    auto *biletle = buyukButon(page, u"btnBiletle"_s, u"Biletle >"_s, 50);
+    biletle->setProperty("tag", 1);
+    connect(biletle, &QPushButton::clicked, m_ABiletleme, &QAction::trigger);
+    connect(m_ABiletleme, &QAction::changed, biletle,
+        [this, biletle] { biletle->setEnabled(m_ABiletleme->isEnabled()); });
+    connect(m_ABiletleme, &QAction::triggered, this, [this] { btnSatisClick(1); });
+    addAction(m_ABiletleme);
+    middle->addWidget(biletle);
+    m_ARehber = new QAction(u"Rehber"_s, this);
+    m_ARehber->setObjectName(u"ARehber"_s);
+    addAction(m_ARehber);
+
+    auto *middleBox = new QWidget(page);
+    middleBox->setObjectName(u"pnlSatisOrta"_s);
+    middleBox->setLayout(middle);
+    middle->setContentsMargins(0, 0, 0, 0);
+    middleBox->setFixedWidth(292);
+    root->addWidget(middleBox);
+
+    // Right: the basket.
+    m_grid = new TSepetGrid(page);
+    m_grid->setModel(m_sepetModel);
+    connect(m_grid, &TSepetGrid::eksi, this,
+        [this](int row) { islem([this, row] { m_satis->sepet.eksi(row); }); });
+    connect(m_grid, &TSepetGrid::arti, this,
+        [this](int row) { islem([this, row] { m_satis->sepet.arti(row); }); });
+    connect(m_grid, &TSepetGrid::sil, this,
+        [this](int row) { islem([this, row] { m_satis->sepet.sil(row); }); });
+    connect(m_grid, &TSepetGrid::sebep, this, [this](int row) {
+        if (m_biletBilgi)
+            m_biletBilgi->goster(row);
+    });
+    connect(m_grid, &TSepetGrid::miktar, this, [this](int row, const QString &text) {
+        islem([this, row, text] {
+            if (!m_satis->sepet.setMiktar(row, text))
+                m_grid->rebuild();
+        });
+    });
+    root->addWidget(m_grid, 1);
+}
+
+void TMainForm::buildYazdirSayfasi()
+{
+    QWidget *page = ui->shtYazdir;
+    auto *root = new QVBoxLayout(page);
+    root->addStretch(1);
+    auto *bar = new QHBoxLayout;
+    m_btnSatis = buyukButon(page, u"btnSatis"_s, u"< Satış"_s);
+    m_btnSatis->setProperty("tag", 0);
+    connect(m_btnSatis, &QPushButton::clicked, this, [this] { btnSatisClick(0); });
+    m_lblTotal = toplamEtiketi(page, u"lblTotal"_s, 0);
+    connect(m_lblTotal, &QPushButton::clicked, this, [this] { btnSatisClick(0); });
+    m_btnYazdir = buyukButon(page, u"btnYazdir"_s, u"Yazdır"_s);
+    m_btnYazdir->setEnabled(false);
+    m_btnBiletOlustur = buyukButon(page, u"btnBiletOlustur"_s, u"Biletleri Oluştur"_s);
+    m_btnBiletOlustur->hide();
+    m_btnYeni = buyukButon(page, u"btnYeni"_s, u"Yeni Satış >|"_s);
+    m_btnYeni->setEnabled(false);
+    connect(m_btnYeni, &QPushButton::clicked, this,
+        [this] { islem([this] { m_satis->sepet.yeniSatis(); }); });
+    auto *odemeAl = buyukButon(page, u"btnOdemeAl"_s, u"Ödeme Al >"_s);
+    odemeAl->setProperty("tag", 2);
+    connect(odemeAl, &QPushButton::clicked, this, [this] { btnSatisClick(2); });
+    bar->addWidget(m_btnSatis);
+    bar->addWidget(m_lblTotal, 1);
+    bar->addWidget(m_btnYazdir);
+    bar->addWidget(m_btnBiletOlustur);
+    bar->addWidget(m_btnYeni);
+    bar->addWidget(odemeAl);
+    root->addLayout(bar);
+}
+
+void TMainForm::buildOdemeSayfasi()
+{
+    QWidget *page = ui->shtOdeme;
+    page->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(page, &QWidget::customContextMenuRequested, this,
+        [this, page](const QPoint &pos) { m_popIslem->exec(page->mapToGlobal(pos)); });
+    auto *root = new QVBoxLayout(page);
+    root->setContentsMargins(24, 16, 24, 8);
+
+    auto *totals = new QHBoxLayout;
+    m_lblToplam = etiket(page, {}, 34, true);
+    m_lblToplam->setObjectName(u"lblToplam"_s);
+    m_lblToplam->setStyleSheet(u"color: #1f4e79;"_s);
+    m_lblDovizToplam = etiket(page, {}, 28, true);
+    m_lblDovizToplam->setObjectName(u"lblDovizToplam"_s);
+    m_lblDovizToplam->setStyleSheet(u"color: #2e8b3a;"_s);
+    totals->addWidget(etiket(page, u"Toplam :"_s, 20, true));
+    totals->addWidget(m_lblToplam);
+    totals->addSpacing(30);
+    totals->addWidget(m_lblDovizToplam);
+    totals->addStretch(1);
+    root->addLayout(totals);
+
+    auto *grid = new QGridLayout;
+    grid->setHorizontalSpacing(8);
+    grid->setVerticalSpacing(10);
+    m_txtCurrNakit = tutarAlani(page, u"txtCurrNakit"_s);
+    m_txtNakit = tutarAlani(page, u"txtNakit"_s);
+    m_txtNakit->setReadOnly(true);
+    m_txtKKarti = tutarAlani(page, u"txtKKarti"_s);
+    m_txtDiger = tutarAlani(page, u"txtDiger"_s);
+    const struct
+    {
+        QString label;
+        QDoubleSpinBox *field;
+        Odeme::Alan alan;
+    } fields[] = {{u"Nakit :"_s, m_txtCurrNakit, Odeme::Alan::CurrNakit},
+        {u"Nakit TRY :"_s, m_txtNakit, Odeme::Alan::Nakit},
+        {u"Kredi Kartı :"_s, m_txtKKarti, Odeme::Alan::KKarti},
+        {u"Açık Hesap :"_s, m_txtDiger, Odeme::Alan::Diger}};
+    int row = 0;
+    for (const auto &f : fields) {
+        QLabel *label = etiket(page, f.label, 18, true);
+        label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        grid->addWidget(label, row, 0);
+        grid->addWidget(f.field, row, 1);
+        auto *fill = new QToolButton(page);
+        fill->setObjectName(f.field->objectName() + u"Kalan"_s);
+        fill->setText(u"…"_s);
+        fill->setToolTip(u"Kalan tutarı yaz"_s);
+        fill->setFixedSize(40, 36);
+        grid->addWidget(fill, row, 2);
+        const Odeme::Alan alan = f.alan;
+        connect(fill, &QToolButton::clicked, this,
+            [this, alan] { islem([this, alan] { m_satis->odeme.kalaniDoldur(alan); }); });
+        QDoubleSpinBox *field = f.field;
+        connect(field, &QDoubleSpinBox::editingFinished, this,
+            [this, field] { odemeAlaniDegisti(field); });
+        ++row;
+    }
+
+    auto *currency = new QHBoxLayout;
+    m_cbDovizKodu = new QComboBox(page);
+    m_cbDovizKodu->setObjectName(u"cbDovizKodu"_s);
+    m_cbDovizKodu->setMinimumSize(80, 36);
+    connect(m_cbDovizKodu, &QComboBox::activated, this,
+        [this] { islem([this] { m_satis->odeme.setDovizKodu(m_cbDovizKodu->currentText()); }); });
+    currency->addWidget(m_cbDovizKodu);
+    const struct
+    {
+        QString code;
+        QString tip;
+    } quick[] = {{u"TRY"_s, u"Türk Lirası"_s}, {u"EUR"_s, u"Euro "_s},
+        {u"USD"_s, u"Amerikan Doları"_s}, {u"SAR"_s, u"Suudi Arabistan Riyali"_s},
+        {u"IRR"_s, u"İran Riyali"_s}, {u"GBP"_s, u"İngiliz Sterlini"_s}};
+    for (const auto &q : quick) {
+        auto *button = new QPushButton(q.code, page);
+        button->setObjectName(u"btnDoviz"_s + q.code);
+        button->setToolTip(q.tip);
+        button->setFixedSize(52, 36);
+        connect(button, &QPushButton::clicked, this,
+            [this, code = q.code] { islem([this, code] { m_satis->odeme.setDovizKodu(code); }); });
+        currency->addWidget(button);
+    }
+    currency->addStretch(1);
+    grid->addLayout(currency, 0, 3);
+
+    m_gbTaksit = new QGroupBox(u"Taksit"_s, page);
+    m_gbTaksit->setObjectName(u"gbTaksit"_s);
+    auto *taksit = new QHBoxLayout(m_gbTaksit);
+    m_cbTaksitSayisi = new QComboBox(m_gbTaksit);
+    m_cbTaksitSayisi->setObjectName(u"cbTaksitSayisi"_s);
+    m_cbTaksitSayisi->addItem(u"0"_s, 0);
+    for (int count = 2; count <= 12; ++count)
+        m_cbTaksitSayisi->addItem(QString::number(count), count);
+    m_cbTaksitSayisi->setMinimumSize(80, 32);
+    taksit->addWidget(m_cbTaksitSayisi);
+    taksit->addStretch(1);
+    connect(m_cbTaksitSayisi, &QComboBox::activated, this,
+        [this] { m_satis->odeme.setTaksitSayisi(m_cbTaksitSayisi->currentData().toInt()); });
+    grid->addWidget(m_gbTaksit, 2, 3, 2, 1, Qt::AlignLeft | Qt::AlignVCenter);
+
+    m_lblParaUstu = etiket(page, u"Kalan :"_s, 20, true);
+    m_lblParaUstu->setObjectName(u"lblParaUstu"_s);
+    m_lblParaUstu->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    m_txtParaUstu = new QLineEdit(page);
+    m_txtParaUstu->setObjectName(u"txtParaUstu"_s);
+    m_txtParaUstu->setReadOnly(true);
+    m_txtParaUstu->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    m_txtParaUstu->setMinimumHeight(44);
+    QFont paraUstuFont = m_txtParaUstu->font();
+    paraUstuFont.setPixelSize(26);
+    paraUstuFont.setBold(true);
+    m_txtParaUstu->setFont(paraUstuFont);
+    m_lblParaUstuDoviz = etiket(page, {}, 16, true);
+    m_lblParaUstuDoviz->setObjectName(u"lblParaUstuDoviz"_s);
+    grid->addWidget(m_lblParaUstu, row, 0);
+    grid->addWidget(m_txtParaUstu, row, 1, 1, 2);
+    grid->addWidget(m_lblParaUstuDoviz, row, 3);
+    grid->setColumnMinimumWidth(1, 220);
+    grid->setColumnStretch(3, 1);
+    root->addLayout(grid);
+    root->addStretch(1);
+
+    auto *satisComplete = etiket(page, {}, 16, true);
+    satisComplete->setObjectName(u"lblSatisComplete"_s);
+    satisComplete->hide();
+    root->addWidget(satisComplete);
+
+    auto *bar = new QHBoxLayout;
+    auto *btnBilet = buyukButon(page, u"btnBilet"_s, u"< Biletle"_s);
+    btnBilet->setProperty("tag", 1);
+    connect(btnBilet, &QPushButton::clicked, this, [this] { btnSatisClick(1); });
+    auto *temizle = buyukButon(page, u"cxButton5"_s, u"Temizle"_s);
+    connect(temizle, &QPushButton::clicked, this,
+        [this] { islem([this] { m_satis->odeme.temizle(); }); });
+    auto *passoLig = buyukButon(page, u"btnPassoLig"_s, u"PassoLig"_s);
+    passoLig->hide();
+    connect(passoLig, &QPushButton::clicked, this, [this] { m_satis->odeme.btnPassoLig(); });
+    bar->addWidget(btnBilet);
+    bar->addStretch(1);
+    bar->addWidget(passoLig);
+    bar->addWidget(temizle);
+    root->addLayout(bar);
+}
+
+void TMainForm::odemeAlaniDegisti(QDoubleSpinBox *field)
+{
+    if (m_gosteriliyor)
+        return;
+    const Odeme::Alan alan = field == m_txtCurrNakit ? Odeme::Alan::CurrNakit
+        : field == m_txtNakit                        ? Odeme::Alan::Nakit
+        : field == m_txtKKarti                       ? Odeme::Alan::KKarti
+                                                     : Odeme::Alan::Diger;
+    const double value = field->value();
+    islem([this, alan, value] { m_satis->odeme.setAlan(alan, value); });
+}
+
+void TMainForm::islem(const std::function<void()> &handler)
+{
+    try {
+        handler();
+    } catch (const NeskError &e) {
+        m_state.prompt.error(e.text());
+    }
+    satisGoster();
+}
+
+void TMainForm::btnSatisClick(int tag)
+{
+    islem([this, tag] { m_satis->btnSatisClick(tag); });
+}
+
+void TMainForm::satisBaslat()
+{
+    const QDate today = QDate::currentDate();
+    {
+        const QSignalBlocker blockTarih(m_dtTarih);
+        const QSignalBlocker blockPicker(m_dtPicker);
+        for (QDateEdit *edit : {m_dtTarih, m_dtPicker}) {
+            edit->setMinimumDate(today);
+            edit->setDate(today);
+        }
+    }
+    m_dtTarih->setStyleSheet(u"QDateEdit::drop-down { width: 40px; }"_s);
+    m_gbAdet->setVisible(m_state.FAdminLevel > 9);
+    islem([this] { m_satis->FormShow(); });
+    referanslariGoster();
+    satisGoster();
+}
+
+void TMainForm::referanslariGoster()
+{
+    const auto fill = [](QComboBox *combo, RecordSet &set, const QStringList &columns,
+                          const QString &extra) {
+        auto *model = static_cast<QStandardItemModel *>(combo->model());
+        model->setRowCount(0);
+        model->appendRow(QList<QStandardItem *> {new QStandardItem});
+        if (!set.isActive())
+            return;
+        for (int row = 0; row < set.recordCount(); ++row) {
+            QList<QStandardItem *> items;
+            for (const QString &column : columns)
+                items << new QStandardItem(set.valueAt(row, set.fieldIndex(column)).toString());
+            items.first()->setData(set.valueAt(row, set.fieldIndex(u"ID"_s)), Qt::UserRole);
+            if (!extra.isEmpty())
+                items.first()->setData(set.valueAt(row, set.fieldIndex(extra)), Qt::UserRole + 1);
+            model->appendRow(items);
+        }
+        combo->setCurrentIndex(0);
+    };
+    UrunKatalogu &k = m_satis->katalog;
+    fill(m_cbAcente, k.TAcente, {u"COMPANYNAME"_s, u"PRICEPORTALSELLERNAME"_s, u"GRUP"_s}, {});
+    fill(m_cbKampanya, k.TKampanya, {u"NAME"_s, u"NOTES"_s}, {});
+    fill(m_cbBiletTipi, k.TBiletTipi, {u"TICKETTYPE"_s}, u"REASONREQUIRED"_s);
+    m_cbDovizKodu->clear();
+    m_cbDovizKodu->addItems(m_satis->kurlar.kodlar());
+}
+
+void TMainForm::satisGoster()
+{
+    m_gosteriliyor = true;
+    const MainState &s = m_state;
+    const SatisSecimleri &c = s.secim;
+    const OdemeDurumu &o = s.odeme;
+
+    if (QAbstractButton *group = m_urunGrubu->button(c.urunGrubu))
+        group->setChecked(true);
+    m_tiles->goster(s.TUrun);
+    m_grid->setVisible(!s.TSepet.isEmpty());
+
+    m_tsMisafir->setExclusive(false);
+    for (QAbstractButton *button : m_tsMisafir->buttons())
+        button->setChecked(m_tsMisafir->id(button) == c.misafir);
+    m_tsMisafir->setExclusive(true);
+
+    const auto secili = [](QComboBox *combo, std::optional<int> id) {
+        const QSignalBlocker block(combo);
+        int index = 0;
+        for (int i = 1; id && i < combo->count(); ++i) {
+            if (combo->itemData(i, Qt::UserRole).toInt() == *id)
+                index = i;
+        }
+        combo->setCurrentIndex(index);
+    };
+    secili(m_cbAcente, c.acenteId);
+    secili(m_cbKampanya, c.kampanyaId);
+    secili(m_cbBiletTipi, c.biletTipiId);
+    {
+        const QSignalBlocker block(m_txtKampanya);
+        if (m_txtKampanya->text() != c.kampanyaKodu)
+            m_txtKampanya->setText(c.kampanyaKodu);
+    }
+    m_cbKampanya->setEnabled(c.kampanyaEnabled);
+    {
+        const QSignalBlocker block(m_cbKomisyonlu);
+        m_cbKomisyonlu->setChecked(c.komisyonsuz);
+    }
+    m_cbKomisyonlu->setEnabled(c.komisyonsuzEnabled);
+    if (c.ziyaretTarihi.isValid()) {
+        const QSignalBlocker blockTarih(m_dtTarih);
+        const QSignalBlocker blockPicker(m_dtPicker);
+        m_dtTarih->setDate(c.ziyaretTarihi.date());
+        m_dtPicker->setDate(c.ziyaretTarihi.date());
+    }
+
+    // Update handlers: agency and visit date are frozen once the basket has rows.
+    const bool bos = m_satis->sepetBos();
+    m_cbAcente->setEnabled(bos);
+    m_dtPicker->setEnabled(bos);
+    m_dtTarih->setEnabled(bos);
+    m_ABiletleme->setEnabled(m_satis->ABiletlemeEnabled());
+    m_lblTotal2->setEnabled(m_satis->ABiletlemeEnabled());
+    m_ARehber->setEnabled(m_satis->ARehberEnabled());
+    m_btnYazdir->setEnabled(c.yazdirEnabled);
+    m_btnYeni->setEnabled(c.yeniEnabled);
+
+    m_lblTotal2->setText(o.lblTotal2);
+    m_lblTotal->setText(o.lblTotal);
+    m_lblToplam->setText(o.lblToplam);
+    m_lblDovizToplam->setText(o.lblDovizToplam);
+    m_lblDovizToplam->setVisible(o.dovizToplamVisible);
+    m_lblParaUstuDoviz->setText(o.lblParaUstuDoviz);
+    {
+        const QSignalBlocker block(m_cbDovizKodu);
+        m_cbDovizKodu->setCurrentIndex(m_cbDovizKodu->findText(o.dovizKodu));
+    }
+    const struct
+    {
+        QDoubleSpinBox *field;
+        double value;
+    } amounts[] = {{m_txtCurrNakit, o.txtCurrNakit}, {m_txtNakit, o.txtNakit},
+        {m_txtKKarti, o.txtKKarti}, {m_txtDiger, o.txtDiger}};
+    for (const auto &a : amounts) {
+        const QSignalBlocker block(a.field);
+        a.field->setValue(SatisFormat::sonlu(a.value));
+    }
+    m_txtKKarti->setEnabled(o.kKartiEnabled);
+    m_gbTaksit->setEnabled(o.taksitEnabled);
+    {
+        const QSignalBlocker block(m_cbTaksitSayisi);
+        m_cbTaksitSayisi->setCurrentIndex(
+            o.taksitSayisi ? m_cbTaksitSayisi->findData(*o.taksitSayisi) : -1);
+    }
+    m_lblParaUstu->setText(m_satis->odeme.paraUstuEtiketi());
+    m_txtParaUstu->setText(SatisFormat::odeme(o.txtParaUstu));
+    m_txtParaUstu->setStyleSheet(
+        m_satis->odeme.paraUstuVar() ? u"color: red;"_s : u"color: black;"_s);
+
+    QWidget *pages[] = {ui->shtSatis, ui->shtYazdir, ui->shtOdeme};
+    ui->pc->setCurrentWidget(pages[std::clamp(c.sayfa, 0, 2)]);
+    m_gosteriliyor = false;
 }

@@ -12,12 +12,26 @@ class TMainForm;
 }
 class MainState;
 class QAction;
+class QButtonGroup;
+class QCheckBox;
+class QComboBox;
+class QDateEdit;
+class QDoubleSpinBox;
+class QGroupBox;
 class QLabel;
+class QLineEdit;
 class QMenu;
+class QPushButton;
+class QSpinBox;
 class QTimer;
+class SatisEkrani;
+class TFBiletBilgi;
 class TFDbBaglantiOlustur;
 class TFGiris;
 class TFKasaBilgi;
+class TSepetGrid;
+class TSepetModel;
+class TUrunTileControl;
 
 // The booth's main window: the frame of the sale screen, the status bar with version, user and
 // clock, and the operations menu. It owns the program's other windows.
@@ -37,6 +51,12 @@ public:
     TFGiris *FGiris() const { return m_giris; }
     QMenu *popIslem() const { return m_popIslem; }
     TFKasaBilgi *FKasaBilgi() const { return m_kasaBilgi; }
+    TFBiletBilgi *FBiletBilgi() const { return m_biletBilgi; }
+    SatisEkrani &satis() const { return *m_satis; }
+
+    // The sale's steps of showing the window, once the cashier is logged in: date limits,
+    // drop-down widths, the sale tables and reference lists, the origin and the currencies.
+    void satisBaslat();
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -47,10 +67,21 @@ private:
     void tmrSaatTimer();
     void btnKapatClick();
     void btnInfoClick();
+
+    void buildSatisSayfasi();
+    void buildYazdirSayfasi();
+    void buildOdemeSayfasi();
+    // Shows the sale's state: tiles, basket, totals, payment fields and enabled states.
+    void satisGoster();
+    void referanslariGoster();
+    // Runs a handler of the sale; an error ends it in the error box.
+    void islem(const std::function<void()> &handler);
+    void btnSatisClick(int tag);
+    void odemeAlaniDegisti(QDoubleSpinBox *field);
     // Wires a menu item to its window: disabled while the window does not exist; gated by the
     // authority level when it does.
-    void wireItem(QAction *action, std::optional<AuthorityGates::Gate> gate,
-                  std::function<void()> open);
+    void wireItem(
+        QAction *action, std::optional<AuthorityGates::Gate> gate, std::function<void()> open);
 
     Ui::TMainForm *ui;
     MainState &m_state;
@@ -65,4 +96,49 @@ private:
     TFGiris *m_giris = nullptr;
     TFDbBaglantiOlustur *m_dbBaglantiOlustur = nullptr;
     TFKasaBilgi *m_kasaBilgi = nullptr;
+
+    SatisEkrani *m_satis;
+    TSepetModel *m_sepetModel;
+    TFBiletBilgi *m_biletBilgi = nullptr;
+    bool m_gosteriliyor = false;
+    // Sale page
+    QGroupBox *m_rgUrunGrup;
+    QButtonGroup *m_urunGrubu;
+    TUrunTileControl *m_tiles;
+    QDateEdit *m_dtTarih;
+    QDateEdit *m_dtPicker;
+    QButtonGroup *m_tsMisafir;
+    QGroupBox *m_gbNesk;
+    QComboBox *m_cbAcente;
+    QCheckBox *m_cbKomisyonlu;
+    QLineEdit *m_txtKampanya;
+    QComboBox *m_cbKampanya;
+    QComboBox *m_cbBiletTipi;
+    QGroupBox *m_gbAdet;
+    QSpinBox *m_sbAdet;
+    QSpinBox *m_biletAdet;
+    QCheckBox *m_cbPNR1;
+    TSepetGrid *m_grid;
+    QPushButton *m_lblTotal2;
+    QAction *m_ABiletleme;
+    QAction *m_ARehber;
+    // Ticketing page
+    QPushButton *m_lblTotal;
+    QPushButton *m_btnSatis;
+    QPushButton *m_btnYazdir;
+    QPushButton *m_btnYeni;
+    QPushButton *m_btnBiletOlustur;
+    // Payment page
+    QComboBox *m_cbDovizKodu;
+    QDoubleSpinBox *m_txtCurrNakit;
+    QDoubleSpinBox *m_txtNakit;
+    QDoubleSpinBox *m_txtKKarti;
+    QDoubleSpinBox *m_txtDiger;
+    QLabel *m_lblParaUstu;
+    QLineEdit *m_txtParaUstu;
+    QLabel *m_lblParaUstuDoviz;
+    QGroupBox *m_gbTaksit;
+    QComboBox *m_cbTaksitSayisi;
+    QLabel *m_lblToplam;
+    QLabel *m_lblDovizToplam;
 };

@@ -60,6 +60,11 @@ int Sepet::satirBul(const QString &key) const
     return -1;
 }
 
+const QList<TSepetKaydi> &Sepet::satirlar() const
+{
+    return m_state.TSepet;
+}
+
 bool Sepet::kampanyaLimitleri() const
 {
     return m_state.secim.kampanyaLimitleri;
@@ -279,15 +284,20 @@ bool Sepet::setMiktar(int row, const QVariant &value)
     return true;
 }
 
-void Sepet::setSebep(int row, const QString &sebep, const QString &yetkili)
+bool Sepet::setSebep(int row, const QString &sebep, const QString &yetkili)
 {
     if (row < 0 || row >= m_state.TSepet.size())
-        return;
+        return false;
+    if (sebep.isEmpty() || yetkili.trimmed().isEmpty()) {
+        m_state.prompt.message(u"Lütfen alanları doldurunuz!"_s);
+        return false;
+    }
     TSepetKaydi &satir = m_state.TSepet[row];
     satir.BILETTIPISECENEK = sebep;
     satir.BILETTIPIYETKILI = yetkili;
     post(satir);
     bildir();
+    return true;
 }
 
 void Sepet::temizle(bool soru)

@@ -37,14 +37,16 @@ public:
     // The quantity typed into the grid. Anything but a whole number of zero or more is
     // refused with a message; false then.
     bool setMiktar(int row, const QVariant &value);
-    // The reason and the official of a row, from the reason dialog.
-    void setSebep(int row, const QString &sebep, const QString &yetkili);
+    // The reason and the official of a row, from the reason dialog. Both are needed: false
+    // with a message when one is empty.
+    bool setSebep(int row, const QString &sebep, const QString &yetkili);
     // "Temizle": asks first when the cashier pressed it.
     void temizle(bool soru);
     // "Yeni Satış >|"
     void yeniSatis();
 
     int satirBul(const QString &anahtar) const;
+    const QList<TSepetKaydi> &satirlar() const;
     static QString adetMesaji();
 
 private:

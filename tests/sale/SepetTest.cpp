@@ -283,7 +283,11 @@ TEST_F(SepetTest, ATicketTypeWithReasonsOpensTheReasonDialog)
     ekle(4901, KisiTipi::Yetiskin);
     EXPECT_EQ(shown, QList<int> {0});
     EXPECT_EQ(s.TSepet[0].FIYAT, 300);
-    satis().sepet.setSebep(0, u"Okul Kartı"_s, u"Müdür Yardımcısı"_s);
+    EXPECT_FALSE(satis().sepet.setSebep(0, u"Okul Kartı"_s, u"  "_s));
+    EXPECT_FALSE(satis().sepet.setSebep(0, QString(), u"Müdür Yardımcısı"_s));
+    EXPECT_EQ(messages(), QStringList(2, u"Lütfen alanları doldurunuz!"_s));
+    EXPECT_EQ(s.TSepet[0].BILETTIPISECENEK, QString());
+    EXPECT_TRUE(satis().sepet.setSebep(0, u"Okul Kartı"_s, u"Müdür Yardımcısı"_s));
     EXPECT_EQ(s.TSepet[0].BILETTIPISECENEK, u"Okul Kartı"_s);
     EXPECT_EQ(s.TSepet[0].BILETTIPIYETKILI, u"Müdür Yardımcısı"_s);
 }
