@@ -45,7 +45,8 @@ SELECT (SELECT COUNT(*) FROM gen_products) AS n_products, (SELECT COUNT(*) FROM 
        (SELECT COUNT(*) FROM gen_booths) AS n_booths, (SELECT COUNT(*) FROM gen_sellers) AS n_sellers,
        (SELECT COALESCE(MAX(ID), 0) FROM PACKAGETOUR_RESERVATION) AS res_base,
        (SELECT COALESCE(MAX(ID), 0) FROM BASKET_PROFILE) AS basket_base,
-       substr(md5(random()::text), 1, 14) AS uid_prefix
+       substr(md5(random()::text), 1, 14) AS uid_prefix,
+       ceil(:guests / 2.6)::integer AS per_day
 \gset
 
 -- GUIDs of the generated rows: a random prefix per run and a running number, so that the
@@ -58,14 +59,12 @@ $$;
 -- A PNR drawn from the row's number: a bijection of the number onto six characters of the
 -- PNR alphabet, so generated codes are unique among themselves.
 CREATE FUNCTION pg_temp.gen_pnr(n bigint) RETURNS char(6) LANGUAGE sql IMMUTABLE AS $$
-    SELECT (substr(A, 1 + (M / 24389 / 29 / 29 / 29 % 29)::integer, 1)
-            || substr(A, 1 + (M / 24389 / 29 / 29 % 29)::integer, 1)
-            || substr(A, 1 + (M / 24389 / 29 % 29)::integer, 1)
-            || substr(A, 1 + (M / 841 % 29)::integer, 1)
-            || substr(A, 1 + (M / 29 % 29)::integer, 1)
-            || substr(A, 1 + (M % 29)::integer, 1))::char(6)
-    FROM (SELECT 'ABCDEFGHJKLMNPRSTUVYZ23456789'::text AS A,
-                 (n * 387420489 + 7777777) % 594823321 AS M) X
+    SELECT (substr('ABCDEFGHJKLMNPRSTUVYZ23456789', 1 + (((n * 387420489 + 7777777) % 594823321) / 20511149 % 29)::integer, 1)
+            || substr('ABCDEFGHJKLMNPRSTUVYZ23456789', 1 + (((n * 387420489 + 7777777) % 594823321) / 707281 % 29)::integer, 1)
+            || substr('ABCDEFGHJKLMNPRSTUVYZ23456789', 1 + (((n * 387420489 + 7777777) % 594823321) / 24389 % 29)::integer, 1)
+            || substr('ABCDEFGHJKLMNPRSTUVYZ23456789', 1 + (((n * 387420489 + 7777777) % 594823321) / 841 % 29)::integer, 1)
+            || substr('ABCDEFGHJKLMNPRSTUVYZ23456789', 1 + (((n * 387420489 + 7777777) % 594823321) / 29 % 29)::integer, 1)
+            || substr('ABCDEFGHJKLMNPRSTUVYZ23456789', 1 + (((n * 387420489 + 7777777) % 594823321) / 1 % 29)::integer, 1))::char(6)
 $$;
 CREATE TEMP TABLE gen_res ON COMMIT DROP AS
 SELECT X.ID, X.day, X.a, X.c, X.b, X.r_pay, X.r_time, X.kk, pg_temp.gen_pnr(X.ID) AS pnr,
@@ -76,14 +75,13 @@ SELECT X.ID, X.day, X.a, X.c, X.b, X.r_pay, X.r_time, X.kk, pg_temp.gen_pnr(X.ID
        CASE WHEN X.r_channel >= 0.08 THEN B.BOOTHNO END AS boothno,
        S.ID AS seller,
        X.a * P.ADULTPRICE + X.c * P.CHILDPRICE + X.b * P.BABYPRICE AS total
-FROM (SELECT :res_base + row_number() OVER (ORDER BY D.day, K.k) AS ID, D.day, R.*
-      FROM (SELECT (CURRENT_DATE - d)::date AS day FROM generate_series(0, :days - 1) AS d) D
-      CROSS JOIN generate_series(1, ceil(:guests / 2.6)::integer) AS K (k)
-      CROSS JOIN LATERAL (
-          SELECT 1 + floor(random() * 3)::integer AS a, floor(random() * 2)::integer AS c,
-                 (random() < 0.1)::integer AS b, random() AS r_product, random() AS r_channel,
-                 random() AS r_user, random() AS r_booth, random() AS r_seller, random() AS r_pay,
-                 random() AS r_time, K.k AS kk, D.day AS visit) R) X
+FROM (SELECT (:res_base + (:days - 1 - D.d) * :per_day + K.k)::bigint AS ID, (CURRENT_DATE - D.d)::date AS day,
+             1 + floor(random() * 3)::integer AS a, floor(random() * 2)::integer AS c,
+             (random() < 0.1)::integer AS b, random() AS r_product, random() AS r_channel,
+             random() AS r_user, random() AS r_booth, random() AS r_seller, random() AS r_pay,
+             random() AS r_time, K.k AS kk
+      FROM generate_series(0, :days - 1) AS D (d)
+      CROSS JOIN generate_series(1, :per_day) AS K (k)) X
 JOIN gen_products P ON P.idx = 1 + floor(X.r_product * :n_products)::integer
 JOIN gen_users U ON U.idx = 1 + floor(X.r_user * :n_users)::integer
 JOIN gen_booths B ON B.idx = 1 + floor(X.r_booth * :n_booths)::integer
