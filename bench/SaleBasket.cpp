@@ -25,7 +25,8 @@ struct Booth
         StartUp startUp(s);
         if (startUp.FormCreate() != StartUp::Outcome::Continue
             || !LoginFlow(s).Giris(u"seviye1@kavrupol.demo"_s, u"Kavrupol-1"_s))
-            qFatal("the demo booth did not start: %s", qPrintable(booth.prompt.messages.join(u'\n')));
+            qFatal(
+                "the demo booth did not start: %s", qPrintable(booth.prompt.messages.join(u'\n')));
         startUp.AfterLogin();
         satis = std::make_unique<SatisEkrani>(s);
         satis->FormShow();
@@ -67,7 +68,8 @@ void AddOneGuest(benchmark::State &state)
     }
     const qint64 statements = b.transactions() - start - counting;
     state.counters["statements_per_add"] = double(statements) / double(adds);
-    if (s.TSepet.size() != 1 || s.TSepet.first().MIKTAR != adds || !b.booth.prompt.messages.isEmpty())
+    if (s.TSepet.size() != 1 || s.TSepet.first().MIKTAR != adds
+        || !b.booth.prompt.messages.isEmpty())
         state.SkipWithError("the guests did not all go into one basket row");
 }
 
@@ -94,4 +96,7 @@ void RecalcTotals50Rows(benchmark::State &state)
 } // namespace
 
 BENCHMARK(AddOneGuest)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
-BENCHMARK(RecalcTotals50Rows)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(RecalcTotals50Rows)
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);

@@ -226,6 +226,7 @@ QPushButton *buyukButon(QWidget *parent, const QString &name, const QString &tex
     auto *button = new QPushButton(text, parent);
     button->setObjectName(name);
     button->setMinimumHeight(height);
+    button->setMinimumWidth(120);
     QFont font = button->font();
     font.setPixelSize(16);
     font.setBold(true);
@@ -443,6 +444,7 @@ void TMainForm::buildSatisSayfasi()
         QPushButton *button
             = buyukButon(page, QString::fromUtf16(g.name), QString::fromUtf16(g.text), 50);
         button->setProperty("tag", g.tag);
+        button->setMinimumWidth(0);
         button->setStyleSheet(
             u"QPushButton { background: #e6f2e6; border: 1px solid #7fb27f; "
             "border-radius: 4px; } QPushButton:pressed { background: #bfe0bf; }"_s);
@@ -596,6 +598,7 @@ void TMainForm::buildOdemeSayfasi()
     m_txtCurrNakit = tutarAlani(page, u"txtCurrNakit"_s);
     m_txtNakit = tutarAlani(page, u"txtNakit"_s);
     m_txtNakit->setReadOnly(true);
+    m_txtNakit->setStyleSheet(u"QDoubleSpinBox { background: #eef1f4; }"_s);
     m_txtKKarti = tutarAlani(page, u"txtKKarti"_s);
     m_txtDiger = tutarAlani(page, u"txtDiger"_s);
     const struct
@@ -865,6 +868,11 @@ void TMainForm::satisGoster()
         a.field->setValue(SatisFormat::sonlu(a.value));
     }
     m_txtKKarti->setEnabled(o.kKartiEnabled);
+    m_txtDiger->setEnabled(c.acenteId.has_value());
+    for (QDoubleSpinBox *field : {m_txtKKarti, m_txtDiger}) {
+        if (auto *fill = findChild<QToolButton *>(field->objectName() + u"Kalan"_s))
+            fill->setEnabled(field->isEnabled());
+    }
     m_gbTaksit->setEnabled(o.taksitEnabled);
     {
         const QSignalBlocker block(m_cbTaksitSayisi);

@@ -62,6 +62,19 @@ TSepetGrid::TSepetGrid(QWidget *parent)
     verticalScrollBar()->setSingleStep(rowHeight);
 }
 
+void TSepetGrid::resizeEvent(QResizeEvent *event)
+{
+    QScrollArea::resizeEvent(event);
+    // Records are as wide as the view: the grid never scrolls sideways.
+    m_body->setFixedWidth(viewport()->width());
+}
+
+void TSepetGrid::showEvent(QShowEvent *event)
+{
+    QScrollArea::showEvent(event);
+    m_body->setFixedWidth(viewport()->width());
+}
+
 void TSepetGrid::setModel(QAbstractItemModel *model)
 {
     m_model = model;

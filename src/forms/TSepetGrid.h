@@ -31,6 +31,10 @@ signals:
     void aciklama(int row);
     void miktar(int row, const QString &text);
 
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+
 private:
     QWidget *makeRecord(int row);
     void setCurrent(int row);

@@ -43,7 +43,9 @@ TUrunTileControl::TUrunTileControl(QWidget *parent)
     m_groupLayout->addStretch(1);
     m_scroll->setWidget(m_group);
     m_scroll->setWidgetResizable(true);
+    // The scroll buttons move the list; a bar would only narrow the tiles.
     m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_scroll->setFrameShape(QFrame::NoFrame);
 
     const auto scroll = [this](int direction) {

@@ -130,6 +130,7 @@ TEST_F(SatisEkraniFormTest, TheSalePageHasItsControlsUnderTheirNamesAndCaptions)
 
 TEST_F(SatisEkraniFormTest, TwoAdultsAndAChildFillTheGridAndTheTotals)
 {
+    settle();
     saveScreenshot(*form, u"sale-empty"_s);
     auto *tiles = find<TUrunTileControl>(u"tcTasksState"_s);
     QTest::mouseClick(tiles->tile(4901), Qt::LeftButton);
@@ -154,6 +155,7 @@ TEST_F(SatisEkraniFormTest, TwoAdultsAndAChildFillTheGridAndTheTotals)
     EXPECT_FALSE(find<QComboBox>(u"cbAcente"_s)->isEnabled());
     EXPECT_FALSE(find<QDateEdit>(u"dtPicker"_s)->isEnabled());
     EXPECT_FALSE(find<QDateEdit>(u"dtTarih"_s)->isEnabled());
+    settle();
     saveScreenshot(*form, u"sale-basket"_s);
 
     // A typed quantity that is not a whole number is refused and the old one comes back.
@@ -186,6 +188,7 @@ TEST_F(SatisEkraniFormTest, TwoAdultsAndAChildFillTheGridAndTheTotals)
     EXPECT_TRUE(find<QLineEdit>(u"txtParaUstu"_s)->styleSheet().contains(u"red"_s));
     EXPECT_EQ(find<QDoubleSpinBox>(u"txtNakit"_s)->value(), 2000);
     EXPECT_EQ(find<QLabel>(u"lblParaUstuDoviz"_s)->text(), u"TRY Türk Lirası"_s);
+    settle();
     saveScreenshot(*form, u"payment-change"_s);
 
     click(u"btnDovizEUR"_s);
@@ -197,6 +200,7 @@ TEST_F(SatisEkraniFormTest, TwoAdultsAndAChildFillTheGridAndTheTotals)
     click(u"cxButton5"_s);
     find<QToolButton>(u"txtCurrNakitKalan"_s)->click();
     EXPECT_EQ(find<QLineEdit>(u"txtParaUstu"_s)->text(), u"0,00 "_s);
+    settle();
     saveScreenshot(*form, u"payment-eur"_s);
     click(u"btnDovizTRY"_s);
     EXPECT_TRUE(find<QDoubleSpinBox>(u"txtKKarti"_s)->isEnabled());
