@@ -45,11 +45,13 @@ void ensureMillionGuests()
     static bool done = false;
     if (done)
         return;
-    if (scalar(u"SELECT COUNT(*) FROM PACKAGETOUR_RESERVATION_GUEST"_s).toLongLong() < guestRowsWanted) {
+    if (scalar(u"SELECT COUNT(*) FROM PACKAGETOUR_RESERVATION_GUEST"_s).toLongLong()
+        < guestRowsWanted) {
         QProcess generate;
         generate.setProcessChannelMode(QProcess::ForwardedChannels);
-        generate.start(u"bash"_s, {QStringLiteral(NESK_SOURCE_DIR "/db/generate-sales"),
-                                   u"--database"_s, TestDatabases::instance().parkCatalog()});
+        generate.start(u"bash"_s,
+            {QStringLiteral(NESK_SOURCE_DIR "/db/generate-sales"), u"--database"_s,
+                TestDatabases::instance().parkCatalog()});
         if (!generate.waitForFinished(600000) || generate.exitCode() != 0)
             throw std::runtime_error("db/generate-sales failed");
     }
@@ -85,26 +87,26 @@ void timed(benchmark::State &state, Call call)
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
         call();
-        millis.push_back(std::chrono::duration<double, std::milli>(
-                             std::chrono::steady_clock::now() - start)
-                             .count());
+        millis.push_back(
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+                .count());
     }
     report(state, millis);
 }
 
 // The finder's list statement as its table dataset writes it on PostgreSQL.
 void finderRead(benchmark::State &state, const QString &view, const QString &order,
-                const QString &column, const QString &sampleSql)
+    const QString &column, const QString &sampleSql)
 {
     ensureMillionGuests();
-    const QStringList values = column.isEmpty() ? QStringList{QString()} : sample(sampleSql);
+    const QStringList values = column.isEmpty() ? QStringList {QString()} : sample(sampleSql);
     const QString where = column.isEmpty() ? QString() : u" WHERE ( (%1 = ?) ) "_s.arg(column);
     const QString sql = u"SELECT  * FROM %1%2 ORDER BY %3 LIMIT 100"_s.arg(view, where, order);
     qsizetype next = 0;
     int rows = 0;
     timed(state, [&] {
         RecordSet set;
-        set.open(park(), sql, column.isEmpty() ? QVariantList{} : QVariantList{values[next]});
+        set.open(park(), sql, column.isEmpty() ? QVariantList {} : QVariantList {values[next]});
         next = (next + 1) % values.size();
         rows += set.recordCount();
     });
@@ -114,22 +116,22 @@ void finderRead(benchmark::State &state, const QString &view, const QString &ord
 void FinderTicketsByPnr(benchmark::State &state)
 {
     finderRead(state, u"VW_TOURTICKETLIST"_s, u"RESID DESC, SERINO"_s, u"PNR"_s,
-               u"SELECT PNR FROM PACKAGETOUR_RESERVATION R JOIN PACKAGETOUR T ON T.ID = "
-               "R.PACKAGETOURID WHERE T.ISCARDREQUIRED = 0 AND R.ID % 997 = 0"_s);
+        u"SELECT PNR FROM PACKAGETOUR_RESERVATION R JOIN PACKAGETOUR T ON T.ID = "
+        "R.PACKAGETOURID WHERE T.ISCARDREQUIRED = 0 AND R.ID % 997 = 0"_s);
 }
 
 void FinderCardsByCardNumber(benchmark::State &state)
 {
     finderRead(state, u"VW_TOURCARDLIST"_s, u"RESID DESC"_s, u"CARDNO"_s,
-               u"SELECT CARDNO FROM PACKAGETOUR_RESERVATION_GUEST WHERE CARDNO <> '' "
-               "AND ID % 997 = 0"_s);
+        u"SELECT CARDNO FROM PACKAGETOUR_RESERVATION_GUEST WHERE CARDNO <> '' "
+        "AND ID % 997 = 0"_s);
 }
 
 void FinderCardsByNationalId(benchmark::State &state)
 {
     finderRead(state, u"VW_TOURCARDLIST"_s, u"RESID DESC"_s, u"IDNO"_s,
-               u"SELECT IDNO FROM PACKAGETOUR_RESERVATION_GUEST WHERE IDNO <> '' "
-               "AND ID % 997 = 0"_s);
+        u"SELECT IDNO FROM PACKAGETOUR_RESERVATION_GUEST WHERE IDNO <> '' "
+        "AND ID % 997 = 0"_s);
 }
 
 void FinderNewestTickets(benchmark::State &state)
@@ -150,27 +152,27 @@ void CompletionPerSaleLine(benchmark::State &state)
     Connection &db = park();
     RecordSet login;
     login.open(db,
-               db.dialect().procedureCall(u"SP_PORTAL_LOGIN"_s, {u"@EMAIL"_s, u"@PASSORRESID"_s,
-                                                                  u"@ISCORP"_s, u"@PORTALID"_s}),
-               {u"seviye5@kavrupol.demo"_s, u"Kavrupol-5"_s, true, u"282"_s});
+        db.dialect().procedureCall(
+            u"SP_PORTAL_LOGIN"_s, {u"@EMAIL"_s, u"@PASSORRESID"_s, u"@ISCORP"_s, u"@PORTALID"_s}),
+        {u"seviye5@kavrupol.demo"_s, u"Kavrupol-5"_s, true, u"282"_s});
     const QString session = login.value(u"SESSION"_s).toString();
-    const QString call = db.dialect().procedureCall(
-        u"SP_PORTAL_TOUR_COMPLETERES"_s,
+    const QString call = db.dialect().procedureCall(u"SP_PORTAL_TOUR_COMPLETERES"_s,
         {u"@BASKETPROFILEID"_s, u"@_PEOPLEXML"_s, u"@FORDATE"_s, u"@SESSION"_s, u"@TOURID"_s,
-         u"@ADULT"_s, u"@CHILDCOUNT"_s, u"@BABYCOUNT"_s, u"@SP1"_s, u"@SP2"_s,
-         u"@CHARGED_AMOUNT"_s, u"@PORTALSELLERID"_s, u"@PORTALID"_s, u"@CHARGED_CURCODE"_s,
-         u"@SALETOTAL"_s, u"@SALECURRENCY"_s, u"@TCCITIZEN"_s, u"@TICKETTYPEID"_s,
-         u"@MARKETID"_s, u"@CAMPAIGNID"_s, u"@CAMPAIGNCODE"_s, u"@SALECHANNEL"_s,
-         u"@PRINTEDNAME"_s, u"@PRINTEDPRICE"_s, u"@INCOMETYPE"_s, u"@BOOTHNO"_s});
+            u"@ADULT"_s, u"@CHILDCOUNT"_s, u"@BABYCOUNT"_s, u"@SP1"_s, u"@SP2"_s,
+            u"@CHARGED_AMOUNT"_s, u"@PORTALSELLERID"_s, u"@PORTALID"_s, u"@CHARGED_CURCODE"_s,
+            u"@SALETOTAL"_s, u"@SALECURRENCY"_s, u"@TCCITIZEN"_s, u"@TICKETTYPEID"_s,
+            u"@MARKETID"_s, u"@CAMPAIGNID"_s, u"@CAMPAIGNCODE"_s, u"@SALECHANNEL"_s,
+            u"@PRINTEDNAME"_s, u"@PRINTEDPRICE"_s, u"@INCOMETYPE"_s, u"@BOOTHNO"_s});
     const QVariant noInt(QMetaType::fromType<int>());
     int refused = 0;
     timed(state, [&] {
         Transaction sale(db);
         const QString basket = QUuid::createUuid().toString();
-        db.execute(u"INSERT INTO BASKET_PROFILE (UID, CREATEDATE, PORTALID, STATUS, BASKETTOTAL, "
-                   "BASKETTOTALCURRENCYID, BASKETNAME, HOTELID, LANGUAGE) VALUES (?, LOCALTIMESTAMP, "
-                   "282, 3, 900, 142, 'bench', 0, 'TR')"_s,
-                   {basket});
+        db.execute(
+            u"INSERT INTO BASKET_PROFILE (UID, CREATEDATE, PORTALID, STATUS, BASKETTOTAL, "
+            "BASKETTOTALCURRENCYID, BASKETNAME, HOTELID, LANGUAGE) VALUES (?, LOCALTIMESTAMP, "
+            "282, 3, 900, 142, 'bench', 0, 'TR')"_s,
+            {basket});
         QString xml = u"<PEOPLE>"_s;
         for (int i = 1; i <= 2; ++i)
             xml += u"<PERSON         UID    ='%1'        TYPE   ='ADULT'        NAME   ='Misafir'"
@@ -181,9 +183,9 @@ void CompletionPerSaleLine(benchmark::State &state)
         xml += u"</PEOPLE>"_s;
         RecordSet result;
         result.open(db, call,
-                    {basket, xml, QDate::currentDate(), session, 4901, 2, 0, 0, 0, 0, 900.0, noInt,
-                     282, u"TRY"_s, 900.0, u"TRY"_s, true, noInt, 1444, noInt, QString(), 1,
-                     QString(), 0.0, 2, u"12"_s});
+            {basket, xml, QDate::currentDate(), session, 4901, 2, 0, 0, 0, 0, 900.0, noInt, 282,
+                u"TRY"_s, 900.0, u"TRY"_s, true, noInt, 1444, noInt, QString(), 1, QString(), 0.0,
+                2, u"12"_s});
         const qint64 resId = result.value(u"RESID"_s).toLongLong();
         if (resId < 1) {
             ++refused;
@@ -191,7 +193,7 @@ void CompletionPerSaleLine(benchmark::State &state)
         }
         db.execute(u"UPDATE PACKAGETOUR_RESERVATION SET OPERATIONID = ?, PAYMENTCASH = 900 "
                    "WHERE ID = ?"_s,
-                   {resId, resId});
+            {resId, resId});
         sale.commit();
     });
     state.counters["refused"] = refused;

@@ -30,8 +30,8 @@ protected:
     Snapshot snapshot(qint64 productId)
     {
         return {count(u"PACKAGETOUR_RESERVATION"_s), count(u"PACKAGETOUR_RESERVATION_GUEST"_s),
-                count(u"HOTEL_GUEST"_s), count(u"PACKAGETOUR_CAMPAIGN_CODE"_s, u"ISUSED = 1"_s),
-                scalar(u"SELECT RESCOUNT FROM PACKAGETOUR WHERE ID = ?"_s, {productId}).toLongLong()};
+            count(u"HOTEL_GUEST"_s), count(u"PACKAGETOUR_CAMPAIGN_CODE"_s, u"ISUSED = 1"_s),
+            scalar(u"SELECT RESCOUNT FROM PACKAGETOUR WHERE ID = ?"_s, {productId}).toLongLong()};
     }
 
     // Runs the line on a connection of its own, on another thread, as a second booth would.
@@ -122,7 +122,7 @@ TEST_F(CompletionTest, CompletedLineCreatesExactlyItsRows)
 
     auto res = open(u"SELECT R.*, B.UID AS BASKETUID FROM PACKAGETOUR_RESERVATION R "
                     "LEFT JOIN BASKET_PROFILE B ON B.ID = R.BASKETPROFILEID WHERE R.ID = ?"_s,
-                    {done.resId});
+        {done.resId});
     ASSERT_FALSE(res->isEmpty());
     EXPECT_EQ(res->value(u"PNR"_s).toString(), done.pnr);
     EXPECT_EQ(res->value(u"PACKAGETOURID"_s).toLongLong(), product);
@@ -144,13 +144,13 @@ TEST_F(CompletionTest, CompletedLineCreatesExactlyItsRows)
     EXPECT_EQ(res->value(u"TOURSTART"_s).toDateTime().date(), visit);
     EXPECT_EQ(res->value(u"RESSTATEID"_s).toInt(), 0);
     EXPECT_EQ(res->value(u"BASKETUID"_s).toString().toUpper(),
-              line.basketProfileUid.mid(1, 36).toUpper());
+        line.basketProfileUid.mid(1, 36).toUpper());
     EXPECT_EQ(res->value(u"CREATORID"_s).toInt(), 4);
 
     auto guests = open(u"SELECT G.*, HG.NATIONALIDNO FROM PACKAGETOUR_RESERVATION_GUEST G "
                        "LEFT JOIN HOTEL_GUEST HG ON HG.ID = G.GUESTID "
                        "WHERE G.RESID = ? ORDER BY G.SORTORDER"_s,
-                       {done.resId});
+        {done.resId});
     ASSERT_EQ(guests->recordCount(), 2);
     const QList<Person> expected = {holder, child};
     for (const Person &p : expected) {
@@ -171,7 +171,7 @@ TEST_F(CompletionTest, CompletedLineCreatesExactlyItsRows)
     EXPECT_EQ(scalar(u"SELECT ISUSED FROM PACKAGETOUR_CAMPAIGN_CODE WHERE CAMPAIGNID = 2 "
                      "AND CODE = 'OKUL-0007'"_s)
                   .toInt(),
-              1);
+        1);
 }
 
 TEST_F(CompletionTest, TicketLineWithoutPeopleAndACardHolderSeenBeforeShareTheGuestMaster)
@@ -193,8 +193,9 @@ TEST_F(CompletionTest, TicketLineWithoutPeopleAndACardHolderSeenBeforeShareTheGu
         ASSERT_GT(complete(line).resId, 0);
     }
     EXPECT_EQ(count(u"HOTEL_GUEST"_s), masters + 1);
-    EXPECT_EQ(scalar(u"SELECT NAME FROM HOTEL_GUEST WHERE NATIONALIDNO = '55544433322'"_s).toString(),
-              u"Yeni"_s);
+    EXPECT_EQ(
+        scalar(u"SELECT NAME FROM HOTEL_GUEST WHERE NATIONALIDNO = '55544433322'"_s).toString(),
+        u"Yeni"_s);
 }
 
 struct RefusalCase
@@ -203,7 +204,8 @@ struct RefusalCase
     std::function<void(ParkFixture::SaleLine &, qint64 &product, ParkFixture &)> spoil;
 };
 
-class CompletionRefusalTest : public CompletionTest, public ::testing::WithParamInterface<RefusalCase>
+class CompletionRefusalTest : public CompletionTest,
+                              public ::testing::WithParamInterface<RefusalCase>
 {
 };
 
@@ -223,44 +225,42 @@ TEST_P(CompletionRefusalTest, RefusedLineLeavesNothing)
     EXPECT_EQ(snapshot(product), before);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, CompletionRefusalTest,
-    ::testing::Values(
-        RefusalCase{"unknown_session",
-                    [](auto &line, auto &, auto &) { line.session = ParkFixture::newUid(); }},
-        RefusalCase{"malformed_session",
-                    [](auto &line, auto &, auto &) { line.session = u"not-a-session"_s; }},
-        RefusalCase{"quota_too_small", [](auto &line, auto &, auto &) { line.adults = 4; }},
-        RefusalCase{"product_without_quota",
-                    [](auto &, qint64 &product, ParkFixture &f) {
-                        product = f.makeProduct(0);
-                        f.scalar(u"UPDATE PACKAGETOUR SET QUOTA = NULL WHERE ID = ? RETURNING ID"_s,
-                                 {product});
-                    }},
-        RefusalCase{"disabled_product",
-                    [](auto &, qint64 &product, ParkFixture &f) {
-                        f.scalar(u"UPDATE PACKAGETOUR SET ISDISABLED = 1 WHERE ID = ? RETURNING ID"_s,
-                                 {product});
-                    }},
-        RefusalCase{"used_single_use_code",
-                    [](auto &line, auto &, auto &) { line.campaignCode = u"OKUL-0001"_s; }},
-        RefusalCase{"code_of_another_campaign",
-                    [](auto &line, auto &, auto &) { line.campaignCode = u"GZG-1001"_s; }},
-        RefusalCase{"campaign_out_of_its_sale_window",
-                    [](auto &line, auto &, auto &) {
-                        line.campaignId = 5;
-                        line.campaignCode = u"ESKI24"_s;
-                    }},
-        RefusalCase{"deleted_agency", [](auto &line, auto &, auto &) { line.agencyId = 505; }},
-        RefusalCase{"people_list_not_xml",
-                    [](auto &line, auto &, auto &) {
-                        line.rawPeopleXml = u"<PEOPLE><PERSON UID='x' NAME='a></PEOPLE>"_s;
-                    }},
-        RefusalCase{"person_of_unknown_type",
-                    [](auto &line, auto &, auto &) { line.people[0].type = u"ALIEN"_s; }},
-        RefusalCase{"person_without_uid",
-                    [](auto &line, auto &, auto &) { line.people[1].uid.clear(); }},
-        RefusalCase{"zero_guests", [](auto &line, auto &, auto &) { line.adults = 0; }}),
+INSTANTIATE_TEST_SUITE_P(Cases, CompletionRefusalTest,
+    ::testing::Values(RefusalCase {"unknown_session",
+                          [](auto &line, auto &, auto &) { line.session = ParkFixture::newUid(); }},
+        RefusalCase {"malformed_session",
+            [](auto &line, auto &, auto &) { line.session = u"not-a-session"_s; }},
+        RefusalCase {"quota_too_small", [](auto &line, auto &, auto &) { line.adults = 4; }},
+        RefusalCase {"product_without_quota",
+            [](auto &, qint64 &product, ParkFixture &f) {
+                product = f.makeProduct(0);
+                f.scalar(
+                    u"UPDATE PACKAGETOUR SET QUOTA = NULL WHERE ID = ? RETURNING ID"_s, {product});
+            }},
+        RefusalCase {"disabled_product",
+            [](auto &, qint64 &product, ParkFixture &f) {
+                f.scalar(u"UPDATE PACKAGETOUR SET ISDISABLED = 1 WHERE ID = ? RETURNING ID"_s,
+                    {product});
+            }},
+        RefusalCase {"used_single_use_code",
+            [](auto &line, auto &, auto &) { line.campaignCode = u"OKUL-0001"_s; }},
+        RefusalCase {"code_of_another_campaign",
+            [](auto &line, auto &, auto &) { line.campaignCode = u"GZG-1001"_s; }},
+        RefusalCase {"campaign_out_of_its_sale_window",
+            [](auto &line, auto &, auto &) {
+                line.campaignId = 5;
+                line.campaignCode = u"ESKI24"_s;
+            }},
+        RefusalCase {"deleted_agency", [](auto &line, auto &, auto &) { line.agencyId = 505; }},
+        RefusalCase {"people_list_not_xml",
+            [](auto &line, auto &, auto &) {
+                line.rawPeopleXml = u"<PEOPLE><PERSON UID='x' NAME='a></PEOPLE>"_s;
+            }},
+        RefusalCase {"person_of_unknown_type",
+            [](auto &line, auto &, auto &) { line.people[0].type = u"ALIEN"_s; }},
+        RefusalCase {
+            "person_without_uid", [](auto &line, auto &, auto &) { line.people[1].uid.clear(); }},
+        RefusalCase {"zero_guests", [](auto &line, auto &, auto &) { line.adults = 0; }}),
     [](const ::testing::TestParamInfo<RefusalCase> &info) { return std::string(info.param.name); });
 
 // Two booths sell the last place of a product at the same moment: the second waits for the
@@ -281,8 +281,8 @@ TEST_F(CompletionTest, TwoBoothsRacingForTheLastPlace)
             ASSERT_GT(complete(booth1, first).resId, 0);
             secondResult = completeElsewhere(second);
             ASSERT_TRUE(someoneWaitsForALock()) << "the second booth did not wait for the first";
-            EXPECT_EQ(secondResult.wait_for(std::chrono::milliseconds(200)),
-                      std::future_status::timeout);
+            EXPECT_EQ(
+                secondResult.wait_for(std::chrono::milliseconds(200)), std::future_status::timeout);
             if (firstCommits)
                 sale.commit();
         }
@@ -332,9 +332,9 @@ TEST_F(CompletionTest, PnrsStayUniqueUnderConcurrentCompletions)
         }
     EXPECT_EQ(distinct.size(), booths * salesPerBooth);
     EXPECT_EQ(count(u"PACKAGETOUR_RESERVATION"_s, u"PACKAGETOURID = %1"_s.arg(product)),
-              booths * salesPerBooth);
-    EXPECT_EQ(scalar(u"SELECT COUNT(*) - COUNT(DISTINCT PNR) FROM PACKAGETOUR_RESERVATION"_s).toInt(),
-              0);
+        booths * salesPerBooth);
+    EXPECT_EQ(
+        scalar(u"SELECT COUNT(*) - COUNT(DISTINCT PNR) FROM PACKAGETOUR_RESERVATION"_s).toInt(), 0);
 }
 
 // All lines of one sale may use its single-use code; another sale may not.

@@ -61,16 +61,16 @@ QString ParkFixture::peopleXml(const QList<Person> &people)
             xml += u" VALIDEND="_s + xmlValue(p.validEnd.toString(u"yyyy-MM-dd"_s));
         xml += u"        SORTORDER="_s + xmlValue(QString::number(p.sortOrder))
             + u"        BIRTHDATE="_s
-            + xmlValue(p.birthDate.isValid() ? p.birthDate.toString(u"yyyy-MM-dd"_s)
-                                             : u"1899-12-30"_s)
+            + xmlValue(
+                p.birthDate.isValid() ? p.birthDate.toString(u"yyyy-MM-dd"_s) : u"1899-12-30"_s)
             + u"></PERSON>"_s;
     }
     for (const Person &p : people) {
         if (p.card)
             continue;
         xml += u"<PERSON         UID    ="_s + xmlValue(p.uid) + u"        TYPE   ="_s
-            + xmlValue(p.type) + u"        NAME   ="_s + xmlValue(p.name)
-            + u"        DEPART ="_s + xmlValue({}) + u"        AUTHOR ="_s + xmlValue({})
+            + xmlValue(p.type) + u"        NAME   ="_s + xmlValue(p.name) + u"        DEPART ="_s
+            + xmlValue({}) + u"        AUTHOR ="_s + xmlValue({})
             + u"        PERSON_TOTAL_AMOUNT="_s + xmlValue(amountText(p.amount));
         if (p.validEnd.isValid())
             xml += u" VALIDEND="_s + xmlValue(p.validEnd.toString(u"yyyy-MM-dd"_s));
@@ -123,22 +123,20 @@ QString ParkFixture::basketProfile()
     m_db.execute(u"INSERT INTO BASKET_PROFILE (UID, CREATEDATE, PORTALID, STATUS, BASKETTOTAL, "
                  "BASKETTOTALCURRENCYID, BASKETNAME, HOTELID, LANGUAGE) "
                  "VALUES (?, LOCALTIMESTAMP, 282, 3, 0, 142, 'test', 0, 'TR')"_s,
-                 {uid});
+        {uid});
     return uid;
 }
 
-qint64 ParkFixture::makeProduct(int quota, int plu, bool card, double adultPrice,
-                                double childPrice)
+qint64 ParkFixture::makeProduct(int quota, int plu, bool card, double adultPrice, double childPrice)
 {
     const qint64 id = scalar(u"INSERT INTO PACKAGETOUR (PORTALID, NAME, VALIDPERIOD, PLU, "
                              "ISCARDREQUIRED, CURRENCYID, QUOTA, RESCOUNT) "
                              "VALUES (282, ?, ?, ?, ?, 142, ?, 0) RETURNING ID"_s,
-                             {u"Test ürünü "_s + newUid().left(8), card ? 365 : 1, plu,
-                              card ? 1 : 0, quota})
+        {u"Test ürünü "_s + newUid().left(8), card ? 365 : 1, plu, card ? 1 : 0, quota})
                           .toLongLong();
     m_db.execute(u"INSERT INTO PACKAGETOUR_EXCURSIONRATES (PORTALID, PACKAGETOURID, ADULTPRICE, "
                  "CHILDPRICE, BABYPRICE, SP1PRICE, SP2PRICE) VALUES (282, ?, ?, ?, 0, ?, 0)"_s,
-                 {id, adultPrice, childPrice, adultPrice / 2});
+        {id, adultPrice, childPrice, adultPrice / 2});
     return id;
 }
 
@@ -165,25 +163,64 @@ ParkFixture::SaleLine ParkFixture::ticketLine(qint64 productId, int adults, doub
 ParkFixture::Completion ParkFixture::complete(Connection &connection, const SaleLine &line)
 {
     static const QStringList names = {
-        u"@BASKETPROFILEID"_s, u"@_PEOPLEXML"_s,    u"@FORDATE"_s,       u"@SESSION"_s,
-        u"@TOURID"_s,          u"@ADULT"_s,         u"@CHILDCOUNT"_s,    u"@BABYCOUNT"_s,
-        u"@SP1"_s,             u"@SP2"_s,           u"@CHARGED_AMOUNT"_s, u"@PORTALSELLERID"_s,
-        u"@PORTALID"_s,        u"@CHARGED_CURCODE"_s, u"@SALETOTAL"_s,   u"@SALECURRENCY"_s,
-        u"@TCCITIZEN"_s,       u"@TICKETTYPEID"_s,  u"@MARKETID"_s,      u"@CAMPAIGNID"_s,
-        u"@CAMPAIGNCODE"_s,    u"@SALECHANNEL"_s,   u"@PRINTEDNAME"_s,   u"@PRINTEDPRICE"_s,
-        u"@INCOMETYPE"_s,      u"@BOOTHNO"_s,
+        u"@BASKETPROFILEID"_s,
+        u"@_PEOPLEXML"_s,
+        u"@FORDATE"_s,
+        u"@SESSION"_s,
+        u"@TOURID"_s,
+        u"@ADULT"_s,
+        u"@CHILDCOUNT"_s,
+        u"@BABYCOUNT"_s,
+        u"@SP1"_s,
+        u"@SP2"_s,
+        u"@CHARGED_AMOUNT"_s,
+        u"@PORTALSELLERID"_s,
+        u"@PORTALID"_s,
+        u"@CHARGED_CURCODE"_s,
+        u"@SALETOTAL"_s,
+        u"@SALECURRENCY"_s,
+        u"@TCCITIZEN"_s,
+        u"@TICKETTYPEID"_s,
+        u"@MARKETID"_s,
+        u"@CAMPAIGNID"_s,
+        u"@CAMPAIGNCODE"_s,
+        u"@SALECHANNEL"_s,
+        u"@PRINTEDNAME"_s,
+        u"@PRINTEDPRICE"_s,
+        u"@INCOMETYPE"_s,
+        u"@BOOTHNO"_s,
     };
     const QVariantList values = {
         line.basketProfileUid,
-        line.rawPeopleXml.isEmpty() ? peopleXml(line.people) : line.rawPeopleXml, line.visitDate, line.session,
-        line.productId, line.adults, line.children, line.babies, 0, 0, line.total,
-        orNull(line.agencyId), 282, u"TRY"_s, line.total, u"TRY"_s, line.domestic,
-        orNull(line.ticketTypeId), line.marketId, orNull(line.campaignId), line.campaignCode,
-        line.saleChannel, line.printedName, line.printedPrice, line.incomeType, line.boothNo,
+        line.rawPeopleXml.isEmpty() ? peopleXml(line.people) : line.rawPeopleXml,
+        line.visitDate,
+        line.session,
+        line.productId,
+        line.adults,
+        line.children,
+        line.babies,
+        0,
+        0,
+        line.total,
+        orNull(line.agencyId),
+        282,
+        u"TRY"_s,
+        line.total,
+        u"TRY"_s,
+        line.domestic,
+        orNull(line.ticketTypeId),
+        line.marketId,
+        orNull(line.campaignId),
+        line.campaignCode,
+        line.saleChannel,
+        line.printedName,
+        line.printedPrice,
+        line.incomeType,
+        line.boothNo,
     };
     RecordSet set;
     set.open(connection, connection.dialect().procedureCall(u"SP_PORTAL_TOUR_COMPLETERES"_s, names),
-             values);
+        values);
     Completion result;
     if (set.isEmpty()) {
         ADD_FAILURE() << "the completion procedure returned no row";

@@ -80,12 +80,12 @@ public:
     QString session();
     // A session of a demo user, as the login leaves it.
     QString login(const QString &email = QStringLiteral("seviye5@kavrupol.demo"),
-                  const QString &password = QStringLiteral("Kavrupol-5"));
+        const QString &password = QStringLiteral("Kavrupol-5"));
     // A basket profile row as the booth writes one per sale line; returns its UID.
     QString basketProfile();
     // A product of the demo portal with its own quota and a public price list.
-    qint64 makeProduct(int quota, int plu = 1, bool card = false, double adultPrice = 100,
-                       double childPrice = 60);
+    qint64 makeProduct(
+        int quota, int plu = 1, bool card = false, double adultPrice = 100, double childPrice = 60);
     // A sale line of `adults` adult tickets of the product, with one person per guest.
     SaleLine ticketLine(qint64 productId, int adults, double unitPrice);
 
@@ -99,6 +99,6 @@ public:
 protected:
     void SetUp() override;
 
-    Connection m_db{QStringLiteral("DB")};
+    Connection m_db {QStringLiteral("DB")};
     QString m_session;
 };

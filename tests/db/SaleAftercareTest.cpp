@@ -20,27 +20,28 @@ protected:
             EXPECT_GT(done.resId, 0) << done.message.toStdString();
             if (operation == 0) {
                 operation = done.resId;
-                m_db.execute(u"UPDATE PACKAGETOUR_RESERVATION SET PAYMENTCASH = ?, PAYMENTCARD = ?, "
-                             "PAYMENTOPEN = ? WHERE ID = ?"_s,
-                             {cash, card, open, operation});
+                m_db.execute(
+                    u"UPDATE PACKAGETOUR_RESERVATION SET PAYMENTCASH = ?, PAYMENTCARD = ?, "
+                    "PAYMENTOPEN = ? WHERE ID = ?"_s,
+                    {cash, card, open, operation});
             }
             m_db.execute(u"UPDATE PACKAGETOUR_RESERVATION SET OPERATIONID = ? WHERE ID = ?"_s,
-                         {operation, done.resId});
+                {operation, done.resId});
         }
         sale.commit();
         return operation;
     }
 
-    QString refund(const QVariant &ticket, const QVariant &reservation, const QString &reason,
-                   int user = 4)
+    QString refund(
+        const QVariant &ticket, const QVariant &reservation, const QString &reason, int user = 4)
     {
         const QVariant none(QMetaType::fromType<qlonglong>());
-        const QString sql = m_db.dialect().procedureCall(
-            u"SP_CANCEL_PACKAGETOUR_RESERVATION"_s,
+        const QString sql = m_db.dialect().procedureCall(u"SP_CANCEL_PACKAGETOUR_RESERVATION"_s,
             {u"@TICKETID"_s, u"@OPERATIONID"_s, u"@RESID"_s, u"@REASON"_s, u"@STDUSERID"_s,
-             u"@BOOTHNO"_s});
-        auto row = open(sql, {ticket.isValid() ? ticket : none, none,
-                              reservation.isValid() ? reservation : none, reason, user, u"12"_s});
+                u"@BOOTHNO"_s});
+        auto row = open(sql,
+            {ticket.isValid() ? ticket : none, none, reservation.isValid() ? reservation : none,
+                reason, user, u"12"_s});
         return row->isEmpty() ? QString() : row->value(u"MSJ"_s).toString();
     }
 };
@@ -58,15 +59,15 @@ TEST_F(SaleAftercareTest, ReceiptListGroupsLinesAndSharesThePayments)
     SaleLine free = ticketLine(ticket, 1, 0);
     const qint64 operation = storeSale({tickets, cheapTickets, cards, sessions, free}, 340, 268, 0);
 
-    auto list = open(m_db.dialect().procedureCall(u"SP_RES_LIST_RECEIPT"_s, {u"OPERATIONID"_s}),
-                     {operation});
+    auto list = open(
+        m_db.dialect().procedureCall(u"SP_RES_LIST_RECEIPT"_s, {u"OPERATIONID"_s}), {operation});
     const struct
     {
         int plu, miktar;
         double fiyat, tutar;
         int grup;
     } expected[] = {{1, 2, 30, 60, 3}, {1, 1, 8, 8, 4}, {2, 1, 500, 500, 1}, {3, 2, 20, 40, 4},
-                    {1, 1, 0, 0, 0}};
+        {1, 1, 0, 0, 0}};
     ASSERT_EQ(list->recordCount(), 5);
     double cash = 0, cardShare = 0;
     for (const auto &e : expected) {
@@ -77,7 +78,7 @@ TEST_F(SaleAftercareTest, ReceiptListGroupsLinesAndSharesThePayments)
         EXPECT_EQ(list->value(u"GRUP"_s).toInt(), e.grup);
         EXPECT_EQ(list->value(u"BOOTHNO"_s).toInt(), 12);
         EXPECT_NEAR(list->value(u"PAYCASH"_s).toDouble() + list->value(u"PAYCARD"_s).toDouble(),
-                    e.tutar, 1e-9);
+            e.tutar, 1e-9);
         cash += list->value(u"PAYCASH"_s).toDouble();
         cardShare += list->value(u"PAYCARD"_s).toDouble();
         list->next();
@@ -89,22 +90,23 @@ TEST_F(SaleAftercareTest, ReceiptListGroupsLinesAndSharesThePayments)
     SaleLine atAquapark = ticketLine(ticket, 1, 30);
     atAquapark.boothNo = u"40"_s;
     const qint64 other = storeSale({atAquapark}, 30, 0, 0);
-    EXPECT_EQ(scalar(u"SELECT GRUP FROM sp_res_list_receipt(operationid => ?)"_s, {other}).toInt(), 2);
+    EXPECT_EQ(
+        scalar(u"SELECT GRUP FROM sp_res_list_receipt(operationid => ?)"_s, {other}).toInt(), 2);
 }
 
 TEST_F(SaleAftercareTest, RefundDecidesMarksAndSaysWhatItDid)
 {
     const qint64 product = makeProduct(10, 1, false, 45.5);
     const qint64 operation = storeSale({ticketLine(product, 3, 45.5)}, 136.5, 0, 0);
-    auto guests = open(u"SELECT ID FROM PACKAGETOUR_RESERVATION_GUEST WHERE RESID = ? ORDER BY ID"_s,
-                       {operation});
+    auto guests = open(
+        u"SELECT ID FROM PACKAGETOUR_RESERVATION_GUEST WHERE RESID = ? ORDER BY ID"_s, {operation});
     ASSERT_EQ(guests->recordCount(), 3);
     const qint64 first = guests->value(0).toLongLong();
     guests->next();
     const qint64 used = guests->value(0).toLongLong();
     m_db.execute(u"INSERT INTO PACKAGETOUR_RESERVATION_GUEST_PASSLOG (RESGUESTID, TURNSTILENO) "
                  "VALUES (?, 3)"_s,
-                 {used});
+        {used});
 
     EXPECT_EQ(refund(first, {}, u"  "_s), u"İade nedeni yazılmadan iade yapılamaz."_s);
     EXPECT_EQ(refund(first, {}, u"Yağmur"_s, 99999), u"İade yapan kullanıcı tanımlı değil."_s);
@@ -112,37 +114,46 @@ TEST_F(SaleAftercareTest, RefundDecidesMarksAndSaysWhatItDid)
     EXPECT_EQ(refund(used, {}, u"Yağmur"_s), u"Kullanılmış bilet veya kart iade edilemez."_s);
     EXPECT_EQ(count(u"PACKAGETOUR_RESERVATION_REFUND"_s, u"RESID = %1"_s.arg(operation)), 0);
 
-    EXPECT_EQ(refund(first, {}, u"Yağmur"_s), u"1 adet bilet/kart iade edildi. İade tutarı: 45,50 TL"_s);
+    EXPECT_EQ(
+        refund(first, {}, u"Yağmur"_s), u"1 adet bilet/kart iade edildi. İade tutarı: 45,50 TL"_s);
     EXPECT_EQ(refund(first, {}, u"Yağmur"_s), u"Bu bilet veya kart daha önce iade edilmiş."_s);
-    auto guest = open(u"SELECT ISDELETED, ISDISABLED, DISABLE_REASON FROM PACKAGETOUR_RESERVATION_GUEST "
-                      "WHERE ID = ?"_s,
-                      {first});
+    auto guest
+        = open(u"SELECT ISDELETED, ISDISABLED, DISABLE_REASON FROM PACKAGETOUR_RESERVATION_GUEST "
+               "WHERE ID = ?"_s,
+            {first});
     EXPECT_EQ(guest->value(0).toInt(), 1);
     EXPECT_EQ(guest->value(1).toInt(), 1);
     EXPECT_EQ(guest->value(2).toString(), u"Yağmur"_s);
-    auto reservation = open(u"SELECT ADULT, TOTAL, RESSTATEID FROM PACKAGETOUR_RESERVATION WHERE ID = ?"_s,
-                            {operation});
+    auto reservation
+        = open(u"SELECT ADULT, TOTAL, RESSTATEID FROM PACKAGETOUR_RESERVATION WHERE ID = ?"_s,
+            {operation});
     EXPECT_EQ(reservation->value(0).toInt(), 2);
     EXPECT_DOUBLE_EQ(reservation->value(1).toDouble(), 91);
     EXPECT_EQ(reservation->value(2).toInt(), 0);
     EXPECT_EQ(scalar(u"SELECT RESCOUNT FROM PACKAGETOUR WHERE ID = ?"_s, {product}).toInt(), 2);
-    EXPECT_DOUBLE_EQ(scalar(u"SELECT SUM(Nakit) FROM VW_TOUR_SALES_KASA WHERE RESID = ?"_s, {operation})
-                         .toDouble(),
-                     136.5 - 45.5);
+    EXPECT_DOUBLE_EQ(
+        scalar(u"SELECT SUM(Nakit) FROM VW_TOUR_SALES_KASA WHERE RESID = ?"_s, {operation})
+            .toDouble(),
+        136.5 - 45.5);
 
     // A whole reservation row with a used ticket is refused; without it, it is cancelled.
     EXPECT_EQ(refund({}, operation, u"Kapanış"_s), u"Kullanılmış bilet veya kart iade edilemez."_s);
-    m_db.execute(u"DELETE FROM PACKAGETOUR_RESERVATION_GUEST_PASSLOG WHERE RESGUESTID = ?"_s, {used});
-    EXPECT_EQ(refund({}, operation, u"Kapanış"_s), u"2 adet bilet/kart iade edildi. İade tutarı: 91,00 TL"_s);
-    EXPECT_EQ(scalar(u"SELECT RESSTATEID FROM PACKAGETOUR_RESERVATION WHERE ID = ?"_s, {operation}).toInt(), 2);
+    m_db.execute(
+        u"DELETE FROM PACKAGETOUR_RESERVATION_GUEST_PASSLOG WHERE RESGUESTID = ?"_s, {used});
+    EXPECT_EQ(refund({}, operation, u"Kapanış"_s),
+        u"2 adet bilet/kart iade edildi. İade tutarı: 91,00 TL"_s);
+    EXPECT_EQ(scalar(u"SELECT RESSTATEID FROM PACKAGETOUR_RESERVATION WHERE ID = ?"_s, {operation})
+                  .toInt(),
+        2);
     EXPECT_EQ(count(u"VW_TOURTICKETLIST"_s, u"RESID = %1"_s.arg(operation)), 0);
 }
 
 TEST_F(ParkFixture, CashierClosingDerivesItsTotalsInTheDatabase)
 {
-    m_db.execute(u"INSERT INTO PACKAGETOUR_CASHIER_CLOSE (PORTALID, TANSACTIONDATE, CREATORID, BOOTHNO, "
-                 "CREDIT, ADVANCE, B200, B050, B001, K050, K005, A001, A002, SUBTOTAL, CASHDIFF) "
-                 "VALUES (282, CURRENT_DATE, 3, 12, 500, 100, 3, 1, 4, 3, 1, 150, 50.5, 9999, 9999)"_s);
+    m_db.execute(
+        u"INSERT INTO PACKAGETOUR_CASHIER_CLOSE (PORTALID, TANSACTIONDATE, CREATORID, BOOTHNO, "
+        "CREDIT, ADVANCE, B200, B050, B001, K050, K005, A001, A002, SUBTOTAL, CASHDIFF) "
+        "VALUES (282, CURRENT_DATE, 3, 12, 500, 100, 3, 1, 4, 3, 1, 150, 50.5, 9999, 9999)"_s);
     const QString row = u"SELECT * FROM PACKAGETOUR_CASHIER_CLOSE WHERE CREATORID = 3 AND "
                         "TANSACTIONDATE = CURRENT_DATE"_s;
     auto before = open(row);
@@ -152,14 +163,15 @@ TEST_F(ParkFixture, CashierClosingDerivesItsTotalsInTheDatabase)
     EXPECT_TRUE(before->value(u"ZTOTAL"_s).isNull());
 
     // "Hesapla": the Z amounts from the day's booth sales, as the closing window writes them.
-    m_db.execute(u"UPDATE PACKAGETOUR_CASHIER_CLOSE SET ZCASH = Nakit, ZCREDIT = KrediKarti "
-                 "FROM PACKAGETOUR_CASHIER_CLOSE PCC INNER JOIN (SELECT PORTALID, KullaniciId, "
-                 "SatisTarihi AS TARIH, SUM(SI.Nakit) AS Nakit, SUM(SI.KKarti) AS KrediKarti "
-                 "FROM VW_TOUR_SALES_KASA SI WHERE SI.PORTALID = 282 GROUP BY PORTALID, KullaniciId, "
-                 "SatisTarihi) QVR ON PCC.PORTALID = QVR.PORTALID AND PCC.CREATORID = QVR.KullaniciId "
-                 "AND CAST(PCC.TANSACTIONDATE AS DATE) = QVR.TARIH WHERE PCC.CREATORID = 3 AND "
-                 "CAST(PCC.TANSACTIONDATE AS DATE) = CURRENT_DATE AND "
-                 "PACKAGETOUR_CASHIER_CLOSE.ID = PCC.ID"_s);
+    m_db.execute(
+        u"UPDATE PACKAGETOUR_CASHIER_CLOSE SET ZCASH = Nakit, ZCREDIT = KrediKarti "
+        "FROM PACKAGETOUR_CASHIER_CLOSE PCC INNER JOIN (SELECT PORTALID, KullaniciId, "
+        "SatisTarihi AS TARIH, SUM(SI.Nakit) AS Nakit, SUM(SI.KKarti) AS KrediKarti "
+        "FROM VW_TOUR_SALES_KASA SI WHERE SI.PORTALID = 282 GROUP BY PORTALID, KullaniciId, "
+        "SatisTarihi) QVR ON PCC.PORTALID = QVR.PORTALID AND PCC.CREATORID = QVR.KullaniciId "
+        "AND CAST(PCC.TANSACTIONDATE AS DATE) = QVR.TARIH WHERE PCC.CREATORID = 3 AND "
+        "CAST(PCC.TANSACTIONDATE AS DATE) = CURRENT_DATE AND "
+        "PACKAGETOUR_CASHIER_CLOSE.ID = PCC.ID"_s);
     const double zCash = scalar(u"SELECT COALESCE(SUM(Nakit), 0) FROM VW_TOUR_SALES_KASA WHERE "
                                 "KullaniciId = 3 AND SatisTarihi = CURRENT_DATE"_s)
                              .toDouble();
@@ -172,11 +184,11 @@ TEST_F(ParkFixture, CashierClosingDerivesItsTotalsInTheDatabase)
     EXPECT_NEAR(after->value(u"CASHDIFF"_s).toDouble(), 655.55 + 200.5 - 100 - zCash, 1e-6);
     EXPECT_NEAR(after->value(u"CREDITDIFF"_s).toDouble(), 500 - zCard, 1e-6);
     EXPECT_NEAR(after->value(u"CASHCREDITDIFF"_s).toDouble(),
-                655.55 + 200.5 - 100 - zCash + 500 - zCard, 1e-6);
+        655.55 + 200.5 - 100 - zCash + 500 - zCard, 1e-6);
 
     EXPECT_THROW(m_db.execute(u"INSERT INTO PACKAGETOUR_CASHIER_CLOSE (PORTALID, TANSACTIONDATE, "
                               "CREATORID) VALUES (282, LOCALTIMESTAMP, 3)"_s),
-                 DbError)
+        DbError)
         << "a second closing of the same cashier and day";
 }
 
