@@ -49,13 +49,15 @@ public:
     // The Z report with what was typed into the cashier dialog after "Tamam".
     void zRaporuClick(const QString &kasiyerKodu, const QString &sifre);
 
+    // Appends a line to the log: the receipt steps add the register's refusals there.
+    void logaEkle(const QString &satir);
+
 signals:
     void durumDegisti();
     void logDegisti();
 
 private:
     void setDurum(const QString &durum);
-    void logaEkle(const QString &satir);
     void loguDegistir(const QString &metin);
     void run(const std::function<void()> &action);
 

@@ -1,0 +1,20 @@
+#pragma once
+
+// What the payment page shows of its document actions, as their update handler decides it.
+struct BelgeEylemleri
+{
+    // "Fiş Kes" (btnFisKes, "Tamamla" on a booth that issues no receipts).
+    bool fisKesVisible = false;
+    bool fisKesEnabled = false;
+    // "Fatura Kes".
+    bool faturaKesVisible = false;
+    bool faturaKesEnabled = false;
+    // "< Biletle" (btnBilet).
+    bool btnBiletEnabled = false;
+    // "Biletleri Oluştur" (btnBiletOlustur).
+    bool biletOlusturVisible = false;
+    // The open-account amount txtDiger.
+    bool txtDigerEnabled = false;
+
+    bool operator==(const BelgeEylemleri &) const = default;
+};

@@ -1,0 +1,137 @@
+#include "fiscal/SatisBelgesi.h"
+
+#include "app/MainState.h"
+#include "data/NeskError.h"
+#include "data/Prompt.h"
+#include "fiscal/FisIslemleri.h"
+#include "fiscal/FisKurallari.h"
+#include "sale/Odeme.h"
+
+using namespace Qt::StringLiterals;
+
+SatisBelgesi::SatisBelgesi(MainState &state, Odeme &odeme, FisIslemleri &fis, QObject *parent)
+    : QObject(parent)
+    , m_state(state)
+    , m_odeme(odeme)
+    , m_fis(fis)
+{
+}
+
+BelgeEylemleri SatisBelgesi::eylemleriGuncelle()
+{
+    const MainState &s = m_state;
+    const bool acente = s.secim.acenteId.has_value();
+    const bool tutarVar = s.FSepetToplam > 0;
+    const bool acikHesapTutariYok = s.odeme.txtDiger == 0;
+
+    BelgeEylemleri e;
+    e.fisKesVisible = tutarVar && (!acente || acikHesapTutariYok || s.acikHesapmi);
+    e.faturaKesVisible = tutarVar && (!acente || acikHesapTutariYok);
+    e.fisKesEnabled = !s.FFisKesildi && !s.FFaturaKesildi;
+    e.faturaKesEnabled = e.fisKesEnabled;
+    e.btnBiletEnabled = e.faturaKesEnabled;
+    e.biletOlusturVisible = !e.faturaKesVisible && !s.acikHesapmi;
+    e.txtDigerEnabled = acente;
+    if (!acente && s.odeme.txtDiger != 0)
+        m_odeme.setAlan(Odeme::Alan::Diger, 0);
+    return e;
+}
+
+void SatisBelgesi::fisKesClick()
+{
+    run([this] {
+        MainState &s = m_state;
+        if (!odemeTamam())
+            return;
+        if (!s.SplitReceiptsByLimit && FisKurallari::limitiAsar(s.FSepetToplam, s.ReceiptLimit)) {
+            s.prompt.message(FisKurallari::limitMesaji(s.ReceiptLimit));
+            return;
+        }
+        if (!s.NoFiscalReceipt && !AskYesNo(s.prompt, u"Fiş kesilecek emin misiniz ?"_s))
+            return;
+        if (!s.FRezOlusturudu) {
+            tamamla();
+            if (!s.FRezOlusturudu)
+                return;
+        }
+        if (!m_fis.SatisFisiKes()) {
+            s.prompt.message(u"Fiş yazdırılamadı!!"_s);
+            return;
+        }
+        belgeKesildi();
+        if (s.NoFiscalReceipt)
+            s.prompt.message(u"Satış Kaydedildi."_s);
+    });
+}
+
+void SatisBelgesi::faturaKesClick()
+{
+    run([this] {
+        MainState &s = m_state;
+        if (!odemeTamam())
+            return;
+        if (!faturaDialogu)
+            throw NeskError(u"Fatura penceresi satışa bağlanmamış."_s);
+        if (!faturaDialogu())
+            return;
+        if (s.FRezOlusturudu)
+            faturaBilgileriniKayitliSatisaYaz();
+        else if (!tamamla())
+            return;
+        s.FFaturaKesildi = true;
+        belgeKesildi();
+    });
+}
+
+void SatisBelgesi::yeniSatis()
+{
+    m_satisAcik = true;
+    emit degisti();
+}
+
+bool SatisBelgesi::odemeTamam()
+{
+    return m_odeme.CheckPayment() == Odeme::Kontrol::Tamam;
+}
+
+bool SatisBelgesi::tamamla()
+{
+    if (!CompleteSale)
+        throw NeskError(u"Satış tamamlama adımı satışa bağlanmamış."_s);
+    return CompleteSale();
+}
+
+void SatisBelgesi::belgeKesildi()
+{
+    m_satisAcik = false;
+    m_state.secim.yazdirEnabled = true;
+    m_state.secim.yeniEnabled = true;
+}
+
+void SatisBelgesi::faturaBilgileriniKayitliSatisaYaz()
+{
+    const MainState &s = m_state;
+    if (!s.TFatura)
+        return;
+    QStringList atamalar;
+    QVariantList degerler;
+    for (const auto &[sutun, deger] : s.TFatura->sepetProfiliAlanlari()) {
+        atamalar << sutun + u" = ?"_s;
+        degerler << deger;
+    }
+    degerler << QVariant(qint64(s.LastOperationId));
+    m_state.connections.DB.execute(u"UPDATE BASKET_PROFILE SET "_s + atamalar.join(u", "_s)
+            + u" WHERE ID IN (SELECT BASKETPROFILEID FROM PACKAGETOUR_RESERVATION"
+              " WHERE OPERATIONID = ?)"_s,
+        degerler);
+}
+
+void SatisBelgesi::run(const std::function<void()> &action)
+{
+    try {
+        action();
+    } catch (const NeskError &e) {
+        m_state.prompt.error(e.text());
+    }
+    emit degisti();
+}

@@ -1,0 +1,64 @@
+#pragma once
+
+#include "fiscal/BelgeEylemleri.h"
+
+#include <QObject>
+#include <functional>
+
+class FisIslemleri;
+class MainState;
+class Odeme;
+
+// The document of the sale in the basket, from the payment page: the fiscal receipt ("Fiş
+// Kes") or the invoice details ("Fatura Kes"), each after the payment check and the completion
+// of the reservation, and which of these actions the page offers (their update handler).
+//
+// The completion and the invoice dialog are steps handed in by the main window, so that this
+// logic does not depend on how they are built.
+class SatisBelgesi : public QObject
+{
+    Q_OBJECT
+
+public:
+    SatisBelgesi(MainState &state, Odeme &odeme, FisIslemleri &fis, QObject *parent = nullptr);
+
+    // Stores the sale as reservations (CompleteSale); true when it was stored without a
+    // message. It sets FRezOlusturudu and LastOperationId.
+    std::function<bool()> CompleteSale;
+    // Shows the invoice dialog TFFatura; true when it was closed with "Kaydet".
+    std::function<bool()> faturaDialogu;
+
+    // The update handler of the document actions, run whenever the window is idle. Empties
+    // the open-account amount while no agency is chosen.
+    BelgeEylemleri eylemleriGuncelle();
+
+    // "Fiş Kes" ("Tamamla" on a booth that issues no receipts).
+    void fisKesClick();
+    // "Fatura Kes".
+    void faturaKesClick();
+
+    // "< Satış" (btnSatis) and the total label lblTotal: disabled once the sale has its
+    // document, so that it cannot be changed any more.
+    bool btnSatisEnabled() const { return m_satisAcik; }
+    bool lblTotalEnabled() const { return m_satisAcik; }
+    // A new sale starts with them enabled again.
+    void yeniSatis();
+
+signals:
+    // The state the window shows changed.
+    void degisti();
+
+private:
+    bool odemeTamam();
+    bool tamamla();
+    void belgeKesildi();
+    // The invoice details of a sale stored earlier (by a "Fiş Kes" whose receipt failed) go
+    // into its basket profiles, since the sale must not be stored twice.
+    void faturaBilgileriniKayitliSatisaYaz();
+    void run(const std::function<void()> &action);
+
+    MainState &m_state;
+    Odeme &m_odeme;
+    FisIslemleri &m_fis;
+    bool m_satisAcik = true;
+};

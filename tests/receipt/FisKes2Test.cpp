@@ -1,0 +1,136 @@
+#include "ReceiptFixture.h"
+
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+using Odemeler = QList<QPair<int, double>>;
+
+// Receipts of operations stored in the park database, from its receipt list.
+class FisKes2 : public ReceiptFixture
+{
+};
+
+} // namespace
+
+TEST_F(FisKes2, ReceiptIsCutBeforeTheLineThatWouldTakeItAbove1195)
+{
+    // Aquapark sessions (PLU 5) are receipted whole.
+    const qint64 op = satisKaydet({{{4931, 7, 700}, {4931, 6, 600}, {4931, 1, 100}}, 1400});
+    ASSERT_TRUE(fis->FisKes2(op)) << kasa->log().toStdString();
+
+    const QList<Fis> list = fisler();
+    ASSERT_EQ(list.size(), 2);
+    EXPECT_EQ(list[0].satirlar, (FisSatirlari {{5, 700}}));
+    EXPECT_EQ(list[0].odemeler, (Odemeler {{0, 700}}));
+    EXPECT_EQ(list[1].satirlar, (FisSatirlari {{5, 600}, {5, 100}}));
+    EXPECT_EQ(list[1].odemeler, (Odemeler {{0, 700}}));
+}
+
+TEST_F(FisKes2, LineAboveTheCutGoesAloneOnOneReceipt)
+{
+    const qint64 op = satisKaydet({{{4931, 10, 1500}, {4931, 1, 100}}, 0, 1600});
+    ASSERT_TRUE(fis->FisKes2(op)) << kasa->log().toStdString();
+
+    const QList<Fis> list = fisler();
+    ASSERT_EQ(list.size(), 2);
+    EXPECT_EQ(list[0].satirlar, (FisSatirlari {{5, 1500}}));
+    EXPECT_EQ(list[0].odemeler, (Odemeler {{1, 1500}}));
+    EXPECT_EQ(list[1].satirlar, (FisSatirlari {{5, 100}}));
+    EXPECT_EQ(list[1].odemeler, (Odemeler {{1, 100}}));
+}
+
+TEST_F(FisKes2, LinesFollowTheirGroup)
+{
+    const struct
+    {
+        const char *name;
+        int gise;
+        QList<Rezervasyon> satirlar;
+        FisSatirlari beklenen;
+    } cases[] = {
+        {"card whole", 12, {{4925, 1, 450}}, {{2, 450}}},
+        {"entry split at 8.5 a person", 12, {{4901, 2, 40}}, {{1, 17}, {3, 23}}},
+        {"entry at 8.5 whole", 12, {{4901, 2, 17}}, {{1, 17}}},
+        {"special booth whole", 1053, {{4901, 2, 40}}, {{1, 40}}},
+        {"free row sends nothing", 12, {{4901, 1, 40}, {4930, 1, 0}}, {{1, 8.5}, {3, 31.5}}},
+        {"mixed", 12, {{4925, 1, 300}, {4901, 3, 45}, {4932, 2, 30}},
+            {{2, 300}, {1, 25.5}, {3, 19.5}, {4, 30}}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        double toplam = 0;
+        for (const Rezervasyon &r : c.satirlar)
+            toplam += r.toplam;
+        Satis satis {c.satirlar, toplam};
+        satis.gise = c.gise;
+        const qsizetype onceki = fisler().size();
+        ASSERT_TRUE(fis->FisKes2(satisKaydet(satis))) << kasa->log().toStdString();
+        const QList<Fis> list = fisler();
+        ASSERT_EQ(list.size(), onceki + 1);
+        EXPECT_EQ(list.last().satirlar, c.beklenen);
+        EXPECT_EQ(list.last().odemeler, (Odemeler {{0, toplam}}));
+    }
+}
+
+TEST_F(FisKes2, OpenAccountIsPaidWhenTheFirstRowHasAnAgencyAndAnOpenPayment)
+{
+    Satis satis {{{4931, 2, 60}, {4932, 1, 40}}, 0, 0, 100};
+    satis.acente = 501;
+    ASSERT_TRUE(fis->FisKes2(satisKaydet(satis))) << kasa->log().toStdString();
+    ASSERT_EQ(fisler().size(), 1);
+    EXPECT_EQ(fisler()[0].odemeler, (Odemeler {{2, 100}}));
+    // Issued for a stored operation, not for the sale on the screen.
+    EXPECT_FALSE(state().acikHesapmi);
+    EXPECT_FALSE(state().FFisKesildi);
+}
+
+TEST_F(FisKes2, OpenPaymentWithoutAnAgencyIsNotPaidSoTheReceiptIsNotClosed)
+{
+    const qint64 op = satisKaydet({{{4931, 1, 100}}, 0, 0, 100});
+    EXPECT_FALSE(fis->FisKes2(op));
+    EXPECT_TRUE(fisler().isEmpty());
+    EXPECT_EQ(islemler().last(), u"FisiKapat"_s);
+    EXPECT_FALSE(islemler().contains(u"Odeme"_s));
+}
+
+TEST_F(FisKes2, EmptyListSendsOnlyTheCloseAndReportsNothingPrinted)
+{
+    EXPECT_FALSE(fis->FisKes2(999999999));
+    EXPECT_EQ(islemler(), QStringList({u"Baglan"_s, u"KasiyerGiris"_s, u"FisiKapat"_s}));
+}
+
+TEST_F(FisKes2, SaleInSplitModeIsReceiptedFromItsOperation)
+{
+    MainState &s = state();
+    s.SplitReceiptsByLimit = true;
+    Satis satis {{{4931, 7, 700}, {4931, 6, 600}}, 0, 0, 1300};
+    satis.acente = 502;
+    s.LastOperationId = int(satisKaydet(satis));
+    sepeteEkle(5, 13, 100);
+
+    ASSERT_TRUE(fis->SatisFisiKes()) << kasa->log().toStdString();
+    EXPECT_TRUE(s.FFisKesildi);
+    EXPECT_TRUE(s.acikHesapmi);
+    const QList<Fis> list = fisler();
+    ASSERT_EQ(list.size(), 2);
+    EXPECT_EQ(list[0].odemeler, (Odemeler {{2, 700}}));
+    EXPECT_EQ(list[1].odemeler, (Odemeler {{2, 600}}));
+}
+
+TEST_F(FisKes2, NoReceiptBoothSendsNothing)
+{
+    state().NoFiscalReceipt = true;
+    EXPECT_TRUE(fis->FisKes2(satisKaydet({{{4931, 1, 100}}, 100})));
+    EXPECT_TRUE(islemler().isEmpty());
+}
+
+TEST_F(FisKes2, RegisterDownGivesFalseBeforeAnything)
+{
+    const qint64 op = satisKaydet({{{4931, 1, 100}}, 100});
+    sim.stop();
+    EXPECT_FALSE(fis->FisKes2(op));
+    EXPECT_TRUE(kasa->log().startsWith(u"Bağlantı Kurulamadı. Hata: "_s));
+}
