@@ -46,6 +46,12 @@ TEST(FiyatSorgusuMetni, TheSessionTagAndThe21ArgumentsInOrder)
     EXPECT_ANY_THROW(FiyatSorgusu::fiyatSorgusu(tsql, u"282"_s, u"s"_s, u"1453 OR 1=1"_s, istek));
 }
 
+TEST(KurFiltresi, TodaysRowOfPortal282)
+{
+    EXPECT_EQ(DovizKurlari::kurFiltresi(SqlDialect(SqlDialect::Kind::TSql)),
+        u"PORTALID = 282 AND DATE = CONVERT(DATE,GETDATE())"_s);
+}
+
 class FiyatTest : public SaleFixture
 {
 protected:

@@ -2,7 +2,10 @@
 
 #include "app/MainState.h"
 #include "sale/KisiTipi.h"
+#include "sale/OdemeModel.h"
 #include "sale/SatisFormat.h"
+
+#include <QAbstractItemModelTester>
 
 using namespace Qt::StringLiterals;
 
@@ -164,6 +167,23 @@ TEST_F(OdemeTest, NavigationHonoursTheCampaignMinimumOnce)
     EXPECT_EQ(s.secim.sayfa, 2);
     EXPECT_TRUE(satis().btnSatisClick(0));
     EXPECT_EQ(s.secim.sayfa, 0);
+}
+
+TEST_F(OdemeTest, ThePaymentModelShowsAndEditsThroughTheRules)
+{
+    OdemeModel model(satis());
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
+    toplam(100);
+    EXPECT_TRUE(model.setData(model.index(0, OdemeModel::txtKKarti), 120.0));
+    EXPECT_EQ(model.index(0, OdemeModel::txtKKarti).data().toString(), u"100,00 "_s);
+    EXPECT_EQ(model.index(0, OdemeModel::txtParaUstu).data(Qt::EditRole).toDouble(), 0);
+    EXPECT_TRUE(model.index(0, OdemeModel::TAKSITSAYISI).data().isNull());
+    EXPECT_TRUE(model.setData(model.index(0, OdemeModel::TAKSITSAYISI), 3));
+    EXPECT_EQ(odeme().CheckPayment(), Odeme::Kontrol::Tamam);
+    EXPECT_FALSE(model.setData(model.index(0, OdemeModel::txtNakit), 5.0));
+    EXPECT_FALSE(model.flags(model.index(0, OdemeModel::txtParaUstu)) & Qt::ItemIsEditable);
+    EXPECT_TRUE(model.setData(model.index(0, OdemeModel::DOVIZKODU), u"USD"_s));
+    EXPECT_EQ(model.index(0, OdemeModel::txtKKarti).data(Qt::EditRole).toDouble(), 0);
 }
 
 } // namespace
