@@ -1,5 +1,6 @@
 #include "app/LoginFlow.h"
 #include "app/StartUp.h"
+#include "forms/TFBiletBilgi.h"
 #include "forms/TMainForm.h"
 #include "forms/TSepetGrid.h"
 #include "forms/TUrunTile.h"
@@ -21,6 +22,7 @@
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 #include <gtest/gtest.h>
 
@@ -226,6 +228,51 @@ TEST_F(SatisEkraniFormTest, AnAgencyEnablesTheCommissionBoxAndTheGuideAction)
     EXPECT_TRUE(find<QAction>(u"ARehber"_s)->isEnabled());
     find<QRadioButton>(u"rbDiger"_s)->click();
     EXPECT_EQ(find<TUrunTileControl>(u"tcTasksState"_s)->tiles().size(), 3);
+}
+
+TEST_F(SatisEkraniFormTest, TheReasonDialogClosesOnlyWhenBothFieldsAreFilled)
+{
+    auto *tip = find<QComboBox>(u"cbBiletTipi"_s);
+    tip->setCurrentIndex(tip->findText(u"Öğrenci"_s));
+    emit tip->activated(tip->currentIndex());
+    TFBiletBilgi *dialog = form->FBiletBilgi();
+    QStringList items;
+    int rounds = 0;
+    QTimer driver;
+    QObject::connect(&driver, &QTimer::timeout, dialog, [&] {
+        if (!dialog->isVisible())
+            return;
+        auto *sebep = dialog->findChild<QComboBox *>(u"cbSebep"_s);
+        if (rounds++ == 0) {
+            EXPECT_EQ(dialog->windowTitle(), u"FBiletBilgi"_s);
+            for (int i = 0; i < sebep->count(); ++i)
+                items << sebep->itemText(i);
+            dialog->findChild<QPushButton *>(u"btnDevamEt"_s)->click();
+            return;
+        }
+        sebep->setCurrentIndex(1);
+        dialog->findChild<QLineEdit *>(u"txtYetkili"_s)->setText(u"Nöbetçi Müdür"_s);
+        dialog->findChild<QPushButton *>(u"btnDevamEt"_s)->click();
+    });
+    driver.start(20);
+    QTest::mouseClick(find<TUrunTileControl>(u"tcTasksState"_s)->tile(4901), Qt::LeftButton);
+    click(u"btnYetiskin"_s);
+    driver.stop();
+    EXPECT_EQ(items, (QStringList {u"Öğrenci Belgesi"_s, u"Okul Kartı"_s, u"Veli Beyanı"_s}));
+    EXPECT_EQ(booth.prompt.messages, QStringList {u"Lütfen alanları doldurunuz!"_s});
+    ASSERT_EQ(booth.state().TSepet.size(), 1);
+    EXPECT_EQ(booth.state().TSepet[0].BILETTIPISECENEK, u"Okul Kartı"_s);
+    EXPECT_EQ(booth.state().TSepet[0].BILETTIPIYETKILI, u"Nöbetçi Müdür"_s);
+    EXPECT_EQ(recordText(0, u"BILETTIPI"_s), u"Öğrenci"_s);
+    EXPECT_FALSE(dialog->isVisible());
+}
+
+TEST_F(SatisEkraniFormTest, TheQuantityBoxIsForLevelTenAndAbove)
+{
+    EXPECT_FALSE(find<QGroupBox>(u"gbAdet"_s)->isVisibleTo(form.get()));
+    booth.state().FAdminLevel = 10;
+    form->satisBaslat();
+    EXPECT_TRUE(find<QGroupBox>(u"gbAdet"_s)->isVisibleTo(form.get()));
 }
 
 } // namespace
