@@ -41,11 +41,11 @@ public:
     // False when the register refused to close the receipt.
     bool FisiKapat();
 
+private:
     // Waits in a local event loop that keeps the windows painted and holds the person's
     // input back until the time is over.
     static void bekle(std::chrono::milliseconds sure);
 
-private:
     // FisKes2 telling whether the operation is an open-account sale (its first row's agency
     // and open payment), which decides the open-account payments of its receipts.
     bool fisKes2(qint64 operationId, bool &acikHesap);
