@@ -117,7 +117,7 @@ CREATE TYPE portal_person AS (
 -- consumed it, but by no other sale.
 CREATE FUNCTION sp_portal_tour_completeres(
     basketprofileid text DEFAULT NULL, _peoplexml text DEFAULT NULL,
-    fordate timestamp DEFAULT NULL, session text DEFAULT NULL, tourid bigint DEFAULT NULL,
+    fordate text DEFAULT NULL, session text DEFAULT NULL, tourid bigint DEFAULT NULL,
     adult integer DEFAULT NULL, childcount integer DEFAULT NULL, babycount integer DEFAULT NULL,
     sp1 integer DEFAULT NULL, sp2 integer DEFAULT NULL, charged_amount numeric DEFAULT NULL,
     portalsellerid integer DEFAULT NULL, portalid integer DEFAULT NULL,
@@ -156,6 +156,11 @@ DECLARE
     new_pnr char(6);
     guest_master integer;
     attempts integer := 0;
+    -- The visit day as the booth wrote it: the date part of its text. Qt sends a date-time with
+    -- the workstation's offset; reading it in the server's zone could move it to another day.
+    visit date := CASE WHEN sp_portal_tour_completeres.fordate ~ '^\s*\d{4}-\d{2}-\d{2}'
+                       THEN substring(sp_portal_tour_completeres.fordate FROM '\d{4}-\d{2}-\d{2}')::date
+                  END;
 BEGIN
     -- Everything that can refuse the line is checked before anything is written.
     SELECT S.USERID INTO session_user_id FROM PORTAL_SESSION S
@@ -176,8 +181,8 @@ BEGIN
                             NULL::bigint, NULL::text, -1::bigint, 0::numeric, NULL::text;
         RETURN;
     END IF;
-    IF fordate IS NULL THEN
-        RETURN QUERY SELECT 'Ziyaret tarihi eksik.'::text,
+    IF visit IS NULL THEN
+        RETURN QUERY SELECT 'Ziyaret tarihi eksik veya hatalı.'::text,
                             NULL::bigint, NULL::text, -1::bigint, 0::numeric, NULL::text;
         RETURN;
     END IF;
@@ -299,7 +304,7 @@ BEGIN
             sp_portal_tour_completeres.campaignid, p_code, sp_portal_tour_completeres.tickettypeid,
             COALESCE(sp_portal_tour_completeres.salechannel, 1), sp_portal_tour_completeres.boothno,
             session_user_id, bit_from_boolean(sp_portal_tour_completeres.tccitizen),
-            date_trunc('day', fordate), date_trunc('day', fordate) + (tour.VALIDPERIOD - 1) * interval '1 day',
+            visit, visit + (tour.VALIDPERIOD - 1) * interval '1 day',
             COALESCE(adult, 0), COALESCE(childcount, 0), COALESCE(babycount, 0),
             COALESCE(sp1, 0), COALESCE(sp2, 0), COALESCE(saletotal, charged_amount, 0),
             COALESCE(saletotal, charged_amount, 0), charged_amount,

@@ -4,6 +4,7 @@
 
 #include <QSet>
 #include <QThread>
+#include <QTimeZone>
 #include <chrono>
 #include <future>
 #include <thread>
@@ -358,6 +359,40 @@ TEST_F(CompletionTest, SingleUseCodeServesEveryLineOfItsSaleOnly)
     const Completion refused = complete(later);
     EXPECT_LT(refused.resId, 1);
     EXPECT_EQ(refused.message, u"Bu kampanya kodu daha önce kullanılmış!"_s);
+}
+
+// The visit day is the booth's own day: a date is stored as that day whatever time zone the
+// server's session runs in. A date-time travels as an instant (Qt sends it in UTC), so it keeps
+// its day only where the server's zone is the workstation's; the booth binds dates.
+TEST_F(CompletionTest, VisitDayIsTheBoothsDay)
+{
+    const qint64 product = makeProduct(100);
+    const QDate visit = QDate::currentDate().addDays(2);
+    const QString here = QString::fromUtf8(QTimeZone::systemTimeZoneId());
+    const struct
+    {
+        QString zone;
+        QVariant value;
+    } cases[] = {
+        {u"Pacific/Kiritimati"_s, visit},
+        {u"America/Adak"_s, visit},
+        {u"Pacific/Kiritimati"_s, visit.toString(Qt::ISODate)},
+        {u"America/Adak"_s, visit.toString(Qt::ISODate)},
+        {here, QDateTime(visit, QTime(0, 0))},
+        {here, QDateTime(visit, QTime(23, 30))},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE((c.zone + u' ' + c.value.toString()).toStdString());
+        m_db.execute(u"SET TIME ZONE '%1'"_s.arg(c.zone));
+        SaleLine line = ticketLine(product, 1, 10);
+        line.visitValue = c.value;
+        const Completion done = complete(line);
+        ASSERT_GT(done.resId, 0) << done.message.toStdString();
+        EXPECT_EQ(scalar(u"SELECT TOURSTART::date FROM PACKAGETOUR_RESERVATION WHERE ID = ?"_s,
+                      {done.resId})
+                      .toDate(),
+            visit);
+    }
 }
 
 } // namespace

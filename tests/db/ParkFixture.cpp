@@ -193,7 +193,7 @@ ParkFixture::Completion ParkFixture::complete(Connection &connection, const Sale
     const QVariantList values = {
         line.basketProfileUid,
         line.rawPeopleXml.isEmpty() ? peopleXml(line.people) : line.rawPeopleXml,
-        line.visitDate,
+        line.visitValue.isValid() ? line.visitValue : QVariant(line.visitDate),
         line.session,
         line.productId,
         line.adults,

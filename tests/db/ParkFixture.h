@@ -59,6 +59,8 @@ public:
         bool domestic = true;
         // Sent instead of the list built from `people` when set.
         QString rawPeopleXml;
+        // Sent instead of `visitDate` when set.
+        QVariant visitValue;
     };
 
     struct Completion
