@@ -61,4 +61,12 @@ BEGIN
     END LOOP;
 END
 $$;
-ANALYZE;
+DO $$
+DECLARE
+    t record;
+BEGIN
+    FOR t IN SELECT tablename FROM pg_tables WHERE schemaname = current_schema() LOOP
+        EXECUTE format('ANALYZE %I', t.tablename);
+    END LOOP;
+END
+$$;
