@@ -7,6 +7,8 @@
 #include "fiscal/FisKurallari.h"
 #include "sale/Odeme.h"
 
+#include <QScopeGuard>
+
 using namespace Qt::StringLiterals;
 
 SatisBelgesi::SatisBelgesi(MainState &state, Odeme &odeme, FisIslemleri &fis, QObject *parent)
@@ -27,7 +29,7 @@ BelgeEylemleri SatisBelgesi::eylemleriGuncelle()
     BelgeEylemleri e;
     e.fisKesVisible = tutarVar && (!acente || acikHesapTutariYok || s.acikHesapmi);
     e.faturaKesVisible = tutarVar && (!acente || acikHesapTutariYok);
-    e.fisKesEnabled = !s.FFisKesildi && !s.FFaturaKesildi;
+    e.fisKesEnabled = !s.FFisKesildi && !s.FFaturaKesildi && !m_calisiyor;
     e.faturaKesEnabled = e.fisKesEnabled;
     e.btnBiletEnabled = e.faturaKesEnabled;
     e.biletOlusturVisible = !e.faturaKesVisible && !s.acikHesapmi;
@@ -128,10 +130,16 @@ void SatisBelgesi::faturaBilgileriniKayitliSatisaYaz()
 
 void SatisBelgesi::run(const std::function<void()> &action)
 {
+    if (m_calisiyor)
+        return;
+    m_calisiyor = true;
+    const auto bitti = qScopeGuard([this] {
+        m_calisiyor = false;
+        emit degisti();
+    });
     try {
         action();
     } catch (const NeskError &e) {
         m_state.prompt.error(e.text());
     }
-    emit degisti();
 }

@@ -29,7 +29,8 @@ public:
     std::function<bool()> faturaDialogu;
 
     // The update handler of the document actions, run whenever the window is idle. Empties
-    // the open-account amount while no agency is chosen.
+    // the open-account amount while no agency is chosen. While one of the actions runs (the
+    // completion lets the window handle clicks), neither can be started again.
     BelgeEylemleri eylemleriGuncelle();
 
     // "Fiş Kes" ("Tamamla" on a booth that issues no receipts).
@@ -61,4 +62,5 @@ private:
     Odeme &m_odeme;
     FisIslemleri &m_fis;
     bool m_satisAcik = true;
+    bool m_calisiyor = false;
 };

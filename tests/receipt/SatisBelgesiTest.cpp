@@ -332,3 +332,27 @@ TEST_F(SatisBelgesiTest, FaturaKesAfterAFailedReceiptWritesTheStoredBasketProfil
         EXPECT_EQ(bp->value(u"TAXADDRESS"_s).toString(), u"Deniz Cad. 5 Kat 2"_s);
     }
 }
+
+TEST_F(SatisBelgesiTest, NeitherActionStartsAgainWhileOneRuns)
+{
+    nakitSatis();
+    belge->CompleteSale = [this] {
+        ++tamamlama;
+        // The completion lets the window handle clicks between its steps.
+        const BelgeEylemleri e = belge->eylemleriGuncelle();
+        EXPECT_FALSE(e.fisKesEnabled);
+        EXPECT_FALSE(e.faturaKesEnabled);
+        belge->fisKesClick();
+        belge->faturaKesClick();
+        state().FRezOlusturudu = true;
+        return true;
+    };
+    booth.prompt.answers << true;
+    belge->fisKesClick();
+    EXPECT_EQ(tamamlama, 1);
+    EXPECT_EQ(faturaDialogu, 0);
+    EXPECT_EQ(booth.prompt.questions.size(), 1);
+    EXPECT_TRUE(state().FFisKesildi);
+    EXPECT_EQ(fisler().size(), 1);
+    EXPECT_FALSE(belge->eylemleriGuncelle().fisKesEnabled);
+}
