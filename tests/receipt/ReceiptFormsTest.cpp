@@ -3,6 +3,7 @@
 #include "forms/TFFatura.h"
 #include "forms/TFFisBas.h"
 
+#include <QAbstractItemModelTester>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
@@ -54,6 +55,8 @@ TEST_F(ReceiptForms, ReprintDialogShowsTheGuestsReceiptAndAllowsItOnlyWithPermis
     dialog.ac(misafirUid(op));
     dialog.show();
     auto *grid = child<QTableView>(dialog, "grdFis");
+    QAbstractItemModelTester tester(
+        grid->model(), QAbstractItemModelTester::FailureReportingMode::Fatal);
     QStringList columns;
     int fiyat = -1;
     for (int column = 0; column < grid->model()->columnCount(); ++column) {
