@@ -1,10 +1,11 @@
-#include <QCoreApplication>
+#include <QGuiApplication>
 #include <benchmark/benchmark.h>
 
-// The benchmarks run on the same throwaway server as the tests (scripts/bench).
+// The benchmarks run on the same throwaway server as the tests (scripts/bench); reports draw
+// text, which needs a GUI application (offscreen).
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
+    QGuiApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;

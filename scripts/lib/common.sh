@@ -9,7 +9,7 @@ NESK_PACKAGES=(
     qt6-base-dev qt6-base-dev-tools libqt6sql6-psql libqt6sql6-odbc libgl-dev
     libgtest-dev libgmock-dev libbenchmark-dev
     postgresql postgresql-client odbc-postgresql tdsodbc unixodbc
-    fonts-dejavu-core
+    libzint-dev poppler-utils fonts-dejavu-core
 )
 
 # Installs the packages that are missing, quietly. Needs root (or sudo) only when something

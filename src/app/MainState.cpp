@@ -2,6 +2,7 @@
 
 #include "data/InvertText.h"
 #include "data/NeskError.h"
+#include "data/ddset/TDDSet.h"
 
 #include <QDir>
 
@@ -16,6 +17,16 @@ MainState::MainState(const RunMode &mode, const QString &appFolder, const QStrin
     , config(configIniPath, appFolder + u"Database.ini"_s, connections.DB)
     , tLog(connections.dbLog)
 {
+    // Datasets made without a connection work on the park database and speak through the
+    // booth's prompt.
+    TDDSet::setDefaultConnection(&connections.DB);
+    TDDSet::setDefaultPrompt(&prompt);
+}
+
+MainState::~MainState()
+{
+    TDDSet::setDefaultConnection(nullptr);
+    TDDSet::setDefaultPrompt(nullptr);
 }
 
 void MainState::BuildConnections()

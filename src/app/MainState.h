@@ -29,6 +29,9 @@ public:
     // appFolder is AppDizin (with a trailing separator); configIniPath is the workstation file.
     MainState(const RunMode &runMode, const QString &appFolder, const QString &configIniPath,
               Prompt &prompt);
+    ~MainState();
+    MainState(const MainState &) = delete;
+    MainState &operator=(const MainState &) = delete;
 
     Prompt &prompt;
     const RunMode runMode;
