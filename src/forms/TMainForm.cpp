@@ -414,6 +414,20 @@ void TMainForm::buildSatisSayfasi()
     nesk->addWidget(m_txtKampanya);
     m_cbKampanya = lookup(m_gbNesk, u"cbKampanya"_s, {u"NAME"_s, u"NOTES"_s});
     nesk->addWidget(m_cbKampanya);
+    // The campaign's person limits, shown while they are in force.
+    auto *limits = new QHBoxLayout;
+    m_seKampanyaMinKisi = new QSpinBox(m_gbNesk);
+    m_seKampanyaMinKisi->setObjectName(u"seKampanyaMinKisi"_s);
+    m_seKampanyaMaxKisi = new QSpinBox(m_gbNesk);
+    m_seKampanyaMaxKisi->setObjectName(u"seKampanyaMaxKisi"_s);
+    for (QSpinBox *box : {m_seKampanyaMinKisi, m_seKampanyaMaxKisi}) {
+        box->setRange(0, 9999);
+        box->setReadOnly(true);
+        box->setButtonSymbols(QAbstractSpinBox::NoButtons);
+        box->hide();
+        limits->addWidget(box);
+    }
+    nesk->addLayout(limits);
     nesk->addWidget(etiket(m_gbNesk, u"BİLET TİPİ"_s, 12, true));
     m_cbBiletTipi = lookup(m_gbNesk, u"cbBiletTipi"_s, {u"TICKETTYPE"_s});
     nesk->addWidget(m_cbBiletTipi);
@@ -824,6 +838,10 @@ void TMainForm::satisGoster()
             m_txtKampanya->setText(c.kampanyaKodu);
     }
     m_cbKampanya->setEnabled(c.kampanyaEnabled);
+    m_seKampanyaMinKisi->setValue(c.kampanyaMinKisi);
+    m_seKampanyaMaxKisi->setValue(c.kampanyaMaxKisi);
+    m_seKampanyaMinKisi->setVisible(c.kampanyaLimitleri);
+    m_seKampanyaMaxKisi->setVisible(c.kampanyaLimitleri);
     {
         const QSignalBlocker block(m_cbKomisyonlu);
         m_cbKomisyonlu->setChecked(c.komisyonsuz);

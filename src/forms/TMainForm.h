@@ -114,6 +114,8 @@ private:
     QLineEdit *m_txtKampanya;
     QComboBox *m_cbKampanya;
     QComboBox *m_cbBiletTipi;
+    QSpinBox *m_seKampanyaMinKisi;
+    QSpinBox *m_seKampanyaMaxKisi;
     QGroupBox *m_gbAdet;
     QSpinBox *m_sbAdet;
     QSpinBox *m_biletAdet;

@@ -108,6 +108,8 @@ TEST_F(SatisEkraniFormTest, TheSalePageHasItsControlsUnderTheirNamesAndCaptions)
     EXPECT_FALSE(find<QWidget>(u"btnEngelli"_s)->isVisibleTo(form.get()));
     EXPECT_FALSE(find<QWidget>(u"gbAdet"_s)->isVisibleTo(form.get()));
     EXPECT_FALSE(find<QWidget>(u"btnPassoLig"_s)->isVisibleTo(form.get()));
+    EXPECT_FALSE(find<QWidget>(u"seKampanyaMaxKisi"_s)->isVisibleTo(form.get()));
+    EXPECT_FALSE(find<QWidget>(u"seKampanyaMinKisi"_s)->isVisibleTo(form.get()));
     EXPECT_EQ(find<QDateEdit>(u"dtPicker"_s)->minimumDate(), QDate::currentDate());
     EXPECT_EQ(find<QDateEdit>(u"dtTarih"_s)->date(), QDate::currentDate());
     EXPECT_TRUE(find<QPushButton>(u"btnYerli"_s)->isChecked());
