@@ -48,6 +48,17 @@ bool FieldDef::isDateTime() const
 
 namespace {
 
+// PostgreSQL folds only the ASCII letters of an unquoted name, so only those are raised back:
+// a Turkish dotless ı stays as the park's name has it.
+QString asciiUpper(const QString &name)
+{
+    QString result = name;
+    for (QChar &c : result)
+        if (c >= u'a' && c <= u'z')
+            c = QChar(c.unicode() - 'a' + 'A');
+    return result;
+}
+
 // A value given to a field, in the field's type. Empty text is no value for a field that is
 // not a text field.
 QVariant toFieldType(const FieldDef &field, const QVariant &value)
@@ -186,7 +197,7 @@ void RecordSet::open()
     for (int i = 0; i < record.count(); ++i) {
         const QSqlField f = record.field(i);
         FieldDef def;
-        def.name = m_upperCaseNames ? f.name().toUpper() : f.name();
+        def.name = m_upperCaseNames ? asciiUpper(f.name()) : f.name();
         def.type = f.metaType();
         def.size = f.length() > 0 ? f.length() : 0;
         def.flags = (f.isAutoValue() ? FieldDef::AutoIncrement : 0)

@@ -58,10 +58,8 @@ TEST_P(ServerObjectColumnsTest, ObjectDeliversTheColumnsTheBoothReads)
     erp.setConnectionString(TestDatabases::instance().erpConnectionString());
     RecordSet set;
     set.open(object.erp ? erp : m_db, object.statement);
-    // The record set names its fields in upper case, which turns the dotless ı of
-    // Yerli_Yabancı into I; such a name is found under its upper-case form.
     for (const QString &column : object.columns)
-        EXPECT_TRUE(set.hasField(column) || set.hasField(column.toUpper()))
+        EXPECT_TRUE(set.hasField(column))
             << object.name << " lacks " << column.toStdString();
 }
 
