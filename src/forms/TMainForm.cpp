@@ -29,12 +29,16 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPointer>
+#include <QProxyStyle>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
 #include <QSignalBlocker>
 #include <QSpinBox>
 #include <QStandardItemModel>
+#include <QStyleFactory>
+#include <QStyleOptionComplex>
 #include <QTabBar>
 #include <QTableView>
 #include <QTime>
@@ -259,6 +263,37 @@ QLabel *etiket(QWidget *parent, const QString &text, int pixelSize = 14, bool bo
     return label;
 }
 
+// Drop-down buttons of choosers and date fields 40 pixels wide, so that a finger finds them.
+class GenisOkStili : public QProxyStyle
+{
+public:
+    using QProxyStyle::QProxyStyle;
+
+    QRect subControlRect(ComplexControl control, const QStyleOptionComplex *option, SubControl sub,
+        const QWidget *widget) const override
+    {
+        if (control == CC_ComboBox && (sub == SC_ComboBoxArrow || sub == SC_ComboBoxEditField)) {
+            const QRect r = option->rect;
+            if (sub == SC_ComboBoxArrow)
+                return QRect(r.right() - 40, r.top() + 1, 40, r.height() - 2);
+            QRect field = QProxyStyle::subControlRect(control, option, sub, widget);
+            field.setRight(r.right() - 42);
+            return field;
+        }
+        return QProxyStyle::subControlRect(control, option, sub, widget);
+    }
+};
+
+void genisOk(QWidget *widget)
+{
+    static QPointer<GenisOkStili> style;
+    if (!style) {
+        style = new GenisOkStili(QStyleFactory::create(QApplication::style()->name()));
+        style->setParent(qApp);
+    }
+    widget->setStyle(style);
+}
+
 // A lookup chooser: the first column shows, the others appear in the drop-down list.
 QComboBox *lookup(QWidget *parent, const QString &name, const QStringList &headers)
 {
@@ -276,7 +311,7 @@ QComboBox *lookup(QWidget *parent, const QString &name, const QStringList &heade
         view->setMinimumWidth(460);
         combo->setView(view);
     }
-    combo->setStyleSheet(u"QComboBox::drop-down { width: 40px; }"_s);
+    genisOk(combo);
     return combo;
 }
 
@@ -530,8 +565,13 @@ void TMainForm::buildSatisSayfasi()
     middleBox->setFixedWidth(292);
     root->addWidget(middleBox);
 
-    // Right: the basket.
-    m_grid = new TSepetGrid(page);
+    // Right: the basket; its place stays while the grid is hidden.
+    auto *sepet = new QWidget(page);
+    sepet->setObjectName(u"pnlSepet"_s);
+    auto *sepetLayout = new QVBoxLayout(sepet);
+    sepetLayout->setContentsMargins(0, 0, 0, 0);
+    m_grid = new TSepetGrid(sepet);
+    sepetLayout->addWidget(m_grid);
     m_grid->setModel(m_sepetModel);
     connect(m_grid, &TSepetGrid::eksi, this,
         [this](int row) { islem([this, row] { m_satis->sepet.eksi(row); }); });
@@ -549,7 +589,7 @@ void TMainForm::buildSatisSayfasi()
                 m_grid->rebuild();
         });
     });
-    root->addWidget(m_grid, 1);
+    root->addWidget(sepet, 1);
 }
 
 void TMainForm::buildYazdirSayfasi()
@@ -768,7 +808,7 @@ void TMainForm::satisBaslat()
             edit->setDate(today);
         }
     }
-    m_dtTarih->setStyleSheet(u"QDateEdit::drop-down { width: 40px; }"_s);
+    genisOk(m_dtTarih);
     m_gbAdet->setVisible(m_state.FAdminLevel > 9);
     islem([this] { m_satis->FormShow(); });
     referanslariGoster();
