@@ -1,0 +1,434 @@
+#include "sale/SatisTamamlama.h"
+
+#include "app/MainState.h"
+#include "data/Connection.h"
+#include "data/NeskError.h"
+#include "data/Prompt.h"
+#include "data/Transaction.h"
+#include "sale/SatisEkrani.h"
+#include "tickets/BiletKartKayitlari.h"
+#include "tickets/ResimKaydet.h"
+
+#include <QCoreApplication>
+#include <QImage>
+#include <QScopeGuard>
+#include <QSqlQuery>
+#include <QThread>
+#include <QUuid>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+QVariant nullInt()
+{
+    return QVariant(QMetaType::fromType<int>());
+}
+
+QVariant pozitifVeyaNull(const std::optional<int> &value)
+{
+    return value && *value >= 1 ? QVariant(*value) : nullInt();
+}
+
+QVariant sayiVeyaNull(const QString &text)
+{
+    bool ok = false;
+    const int value = text.trimmed().toInt(&ok);
+    return ok ? QVariant(value) : nullInt();
+}
+
+QString attr(const QString &name, const QString &value)
+{
+    return name + u'\'' + SatisTamamlama::xmlDegeri(value) + u'\'';
+}
+
+QString tarihMetni(const QDate &date)
+{
+    return date.toString(u"yyyy-MM-dd"_s);
+}
+
+} // namespace
+
+SatisTamamlama::SatisTamamlama(MainState &state, SatisEkrani &satis, BiletKartKayitlari &kayitlar)
+    : m_state(state)
+    , m_satis(satis)
+    , m_kayitlar(kayitlar)
+{
+}
+
+void SatisTamamlama::bildir()
+{
+    if (ilerleme)
+        ilerleme();
+}
+
+void SatisTamamlama::BuildSaleLines()
+{
+    TSatis.clear();
+    for (const TSepetKaydi &row : std::as_const(m_state.TSepet)) {
+        auto it = std::find_if(TSatis.begin(), TSatis.end(),
+            [&](const TSatisKaydi &s) { return s.SEPETANAHTARI == row.SEPETANAHTARI; });
+        if (it == TSatis.end()) {
+            TSatisKaydi s;
+            s.SEPETANAHTARI = row.SEPETANAHTARI;
+            s.TARIH = row.TARIH;
+            s.URUNID = row.URUNID;
+            s.MISAFIRTIPI = row.MISAFIRTIPI;
+            s.BILETTIPIID = row.BILETTIPIID;
+            s.KAMPANYAID = row.KAMPANYAID;
+            s.KAMPANYAKODU = row.KAMPANYAKODU;
+            s.KAMPANYAADI = row.KAMPANYAADI;
+            s.KARTMI = row.KARTMI;
+            s.GORUNEN_URUNADI = row.GORUNEN_URUNADI;
+            s.GORUNEN_FIYAT = row.GORUNEN_FIYAT;
+            s.GELIRLESTIRME_SEKLI = row.GELIRLESTIRME_SEKLI;
+            s.PROMOCODE = row.PROMOCODE;
+            TSatis.append(s);
+            it = TSatis.end() - 1;
+        }
+        switch (row.KISITIPI) {
+        case 0:
+            it->YETISKIN += row.MIKTAR;
+            break;
+        case 1:
+            it->COCUK += row.MIKTAR;
+            break;
+        case 2:
+            it->BEBEK += row.MIKTAR;
+            break;
+        case 3:
+            it->SP1 += row.MIKTAR;
+            break;
+        case 4:
+            it->SP2 += row.MIKTAR;
+            break;
+        default:
+            break;
+        }
+        it->FIYAT += row.TUTAR();
+    }
+}
+
+QString SatisTamamlama::tutarMetni(double value)
+{
+    QString text = QString::number(value, 'f', 10);
+    const qsizetype point = text.indexOf(u'.');
+    qsizetype end = text.size();
+    while (end > point + 3 && text.at(end - 1) == u'0')
+        --end;
+    text.truncate(end);
+    return text;
+}
+
+QString SatisTamamlama::xmlDegeri(const QString &value)
+{
+    QString out;
+    out.reserve(value.size());
+    for (const QChar c : value) {
+        if (c == u'\'')
+            out += u"&apos;"_s;
+        else if (c == u'&')
+            out += u"&amp;"_s;
+        else if (c == u'<')
+            out += u"&lt;"_s;
+        else
+            out += c;
+    }
+    return out;
+}
+
+QString SatisTamamlama::peopleXml(const TSatisKaydi &satir, const QList<TKartKaydi> &kartlar,
+    const QList<TBiletKaydi> &biletler, int sbAdet, std::optional<int> splitTicket)
+{
+    QString xml;
+    const auto sira
+        = [sbAdet](qsizetype index) { return sbAdet > 1 ? u"1"_s : QString::number(index + 1); };
+    const auto gecerlilik = [](const QDate &date) {
+        return date.isValid() ? attr(u" VALIDEND="_s, tarihMetni(date)) : QString();
+    };
+    for (qsizetype i = 0; i < kartlar.size(); ++i) {
+        const TKartKaydi &k = kartlar[i];
+        if (k.SEPETANAHTARI != satir.SEPETANAHTARI)
+            continue;
+        xml += attr(u"<PERSON UID="_s, k.GUID) + attr(u"        TYPE="_s, k.KISITIPI)
+            + attr(u"        NAME="_s, k.AD) + attr(u"        DEPART="_s, k.BILETTIPISECENEK)
+            + attr(u"        AUTHOR="_s, k.BILETTIPIYETKILI) + attr(u"        IDNO="_s, k.VATNO)
+            + attr(u"        EMAIL="_s, k.EMAIL) + attr(u"        PHONE="_s, k.PHONE)
+            + attr(u"        SURNAME="_s, k.SOYAD) + attr(u"        CARDNO="_s, k.KARTID)
+            + attr(u"        PERSON_TOTAL_AMOUNT="_s, tutarMetni(k.FIYATI))
+            + gecerlilik(k.GECERLILIK) + attr(u"        SORTORDER="_s, sira(i))
+            + attr(u"        BIRTHDATE="_s,
+                tarihMetni(k.DOGUMTARIHI.isValid() ? k.DOGUMTARIHI : QDate(1899, 12, 30)))
+            + u"></PERSON>"_s;
+    }
+    for (qsizetype i = 0; i < biletler.size(); ++i) {
+        const TBiletKaydi &b = biletler[i];
+        if (b.SEPETANAHTARI != satir.SEPETANAHTARI || (splitTicket && *splitTicket != i))
+            continue;
+        xml += attr(u"<PERSON         UID    ="_s, b.GUID) + attr(u"        TYPE   ="_s, b.KISITIPI)
+            + attr(u"        NAME   ="_s, b.AD) + attr(u"        DEPART ="_s, b.BILETTIPISECENEK)
+            + attr(u"        AUTHOR ="_s, b.BILETTIPIYETKILI)
+            + attr(u"        PERSON_TOTAL_AMOUNT="_s, tutarMetni(b.FIYATI))
+            + gecerlilik(b.GECERLILIK) + attr(u"        SORTORDER="_s, sira(i))
+            + attr(u"        SURNAME="_s, b.SOYAD) + u"></PERSON>"_s;
+    }
+    return xml.isEmpty() ? QString() : u"<PEOPLE>"_s + xml + u"</PEOPLE>"_s;
+}
+
+SatisTamamlama::Odemeler SatisTamamlama::odemeleriOku() const
+{
+    const OdemeDurumu &o = m_state.odeme;
+    Odemeler p {o.txtNakit, o.txtCurrNakit, o.txtKKarti, o.txtDiger, 0};
+    const QString kod = o.dovizKodu.isEmpty() ? u"TRY"_s : o.dovizKodu;
+    const TDDSet &kurlar = m_satis.kurlar.tStdCurCode;
+    if (kurlar.isActive()) {
+        for (int row = 0; row < kurlar.recordCount(); ++row) {
+            if (kurlar.valueAt(row, kurlar.fieldIndex(u"CODE3"_s)).toString().trimmed() == kod)
+                p.dovizId = kurlar.valueAt(row, kurlar.fieldIndex(u"ID"_s)).toInt();
+        }
+    }
+    // The stored cash is net of the change given back.
+    const double kalan = m_state.FSepetToplam - (o.txtDiger + o.txtNakit + o.txtKKarti);
+    if (kalan < 0) {
+        const double paraUstu = kalan;
+        if (kod == u"TRY"_s) {
+            p.nakit += paraUstu;
+            p.dovizNakit += paraUstu;
+        } else {
+            const double kur = m_satis.kurlar.kur(kod).value_or(1.0);
+            p.nakit = paraUstu / kur + p.nakit;
+            p.dovizNakit = paraUstu + p.dovizNakit;
+        }
+    }
+    return p;
+}
+
+QString SatisTamamlama::sepetProfiliYaz(const TSatisKaydi &)
+{
+    const MainState &s = m_state;
+    const QString uid = QUuid::createUuid().toString(QUuid::WithoutBraces);
+    const QDateTime simdi = QDateTime::currentDateTime();
+    QStringList sutunlar {u"UID"_s, u"CREATEDATE"_s, u"PORTALID"_s, u"STATUS"_s, u"BASKETTOTAL"_s,
+        u"BASKETTOTALCURRENCYID"_s, u"BASKETNAME"_s, u"HOTELID"_s, u"LANGUAGE"_s};
+    QVariantList degerler {uid, simdi, s.FPortalId.toInt(), 3, s.FSepetToplam, 142,
+        s.FUserName + u" - "_s + simdi.toString(u"dd.MM.yyyy HH:mm"_s), 0, u"TR"_s};
+    if (s.odeme.taksitSayisi) {
+        sutunlar << u"INSTALLMENT"_s;
+        degerler << *s.odeme.taksitSayisi;
+    }
+    if (s.TFatura) {
+        for (const auto &[sutun, deger] : s.TFatura->sepetProfiliAlanlari()) {
+            sutunlar << sutun;
+            degerler << deger;
+        }
+    }
+    const QString yerler = QStringList(sutunlar.size(), u"?"_s).join(u", "_s);
+    m_state.connections.DB.execute(u"INSERT INTO BASKET_PROFILE ("_s + sutunlar.join(u", "_s)
+            + u") VALUES ("_s + yerler + u')',
+        degerler);
+    return uid;
+}
+
+void SatisTamamlama::resimYaz(const QString &guid, const QByteArray &resim)
+{
+    Connection &db = m_state.connections.DB;
+    QSqlQuery q = db.execute(
+        u"SELECT ID, GUESTUID, PHOTO FROM PACKAGETOUR_RESERVATION_TEMPDATA WHERE GUESTUID = ?"_s,
+        {guid});
+    if (q.next()) {
+        const QVariant id = q.value(0);
+        q.finish();
+        db.execute(
+            u"UPDATE PACKAGETOUR_RESERVATION_TEMPDATA SET PHOTO = ? WHERE ID = ?"_s, {resim, id});
+    } else {
+        q.finish();
+        db.execute(
+            u"INSERT INTO PACKAGETOUR_RESERVATION_TEMPDATA (GUESTUID, PHOTO) VALUES (?, ?)"_s,
+            {u'{' + guid + u'}', resim});
+    }
+    ResimKaydet(m_state.prompt, QImage::fromData(resim), guid, m_state.PhotoFolder);
+}
+
+void SatisTamamlama::bekle()
+{
+    if (bekleme.count() > 0)
+        QThread::msleep(static_cast<unsigned long>(bekleme.count()));
+    // Repaints only: a click now could start a second completion or change the basket.
+    if (QCoreApplication::instance())
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
+bool SatisTamamlama::CompleteSale()
+{
+    if (m_calisiyor)
+        return false;
+    m_calisiyor = true;
+    MainState &s = m_state;
+    const QList<TKartKaydi> kartlarOnce = m_kayitlar.TKart;
+    const QList<TBiletKaydi> biletlerOnce = m_kayitlar.TBilet;
+    const auto bitti = qScopeGuard([this] {
+        m_calisiyor = false;
+        bildir();
+    });
+
+    BuildSaleLines();
+    s.LastOperationId = 0;
+    const Odemeler odeme = odemeleriOku();
+    const QString promoKodu = s.TSepet.isEmpty() ? QString() : s.TSepet.last().PROMOCODE;
+    const int sbAdet = s.secim.sbAdet;
+    QList<TKartKaydi> &kartlar = m_kayitlar.TKart;
+    QList<TBiletKaydi> &biletler = m_kayitlar.TBilet;
+    Connection &db = s.connections.DB;
+
+    QString mesaj;
+    bool kaydedildi = false;
+    try {
+        const SqlDialect dialect = db.dialect();
+        static const QStringList parametreler {u"@BASKETPROFILEID"_s, u"@_PEOPLEXML"_s,
+            u"@FORDATE"_s, u"@SESSION"_s, u"@TOURID"_s, u"@ADULT"_s, u"@CHILDCOUNT"_s,
+            u"@BABYCOUNT"_s, u"@SP1"_s, u"@SP2"_s, u"@CHARGED_AMOUNT"_s, u"@PORTALSELLERID"_s,
+            u"@PORTALID"_s, u"@CHARGED_CURCODE"_s, u"@SALETOTAL"_s, u"@SALECURRENCY"_s,
+            u"@TCCITIZEN"_s, u"@TICKETTYPEID"_s, u"@MARKETID"_s, u"@CAMPAIGNID"_s,
+            u"@CAMPAIGNCODE"_s, u"@SALECHANNEL"_s, u"@PRINTEDNAME"_s, u"@PRINTEDPRICE"_s,
+            u"@INCOMETYPE"_s, u"@BOOTHNO"_s};
+        const QString cagri = dialect.procedureCall(u"SP_PORTAL_TOUR_COMPLETERES"_s, parametreler);
+        const QString rezervasyonOku = u"SELECT PNR FROM PACKAGETOUR_RESERVATION"_s
+            + dialect.tableHint() + u" WHERE ID = ?"_s;
+        const QString misafirOku = u"SELECT ID FROM PACKAGETOUR_RESERVATION_GUEST"_s
+            + dialect.tableHint() + u" WHERE UID = ?"_s;
+
+        Transaction transaction(db);
+        for (qsizetype satirNo = 0; satirNo < TSatis.size() && mesaj.isEmpty(); ++satirNo) {
+            TSatisKaydi &satir = TSatis[satirNo];
+            const QString profilUid = sepetProfiliYaz(satir);
+            lblSatisCompleteVisible = sbAdet > 1 && !satir.KARTMI;
+            s.pnrAdedi = (sbAdet == s.secim.biletAdet && sbAdet > 1) ? sbAdet - 1 : 0;
+            const bool bolunmus = s.pnrAdedi > 0;
+            for (s.PNRi = 0; s.PNRi <= s.pnrAdedi; ++s.PNRi) {
+                const auto adet = [bolunmus](int n) { return bolunmus ? (n > 0 ? 1 : 0) : n; };
+                const QVariantList degerler {profilUid,
+                    peopleXml(satir, kartlar, biletler, sbAdet,
+                        bolunmus ? std::optional<int>(s.PNRi) : std::nullopt),
+                    satir.TARIH, s.FSession, qint64(satir.URUNID), adet(satir.YETISKIN),
+                    adet(satir.COCUK), adet(satir.BEBEK), satir.SP1, satir.SP2, satir.FIYAT,
+                    pozitifVeyaNull(s.secim.acenteId), s.FPortalId.toInt(), u"TRY"_s, satir.FIYAT,
+                    u"TRY"_s, satir.MISAFIRTIPI == 1, pozitifVeyaNull(satir.BILETTIPIID),
+                    sayiVeyaNull(satir.MISAFIRTIPI == 1 ? s.FYerli : s.FYabanci),
+                    pozitifVeyaNull(satir.KAMPANYAID), satir.KAMPANYAKODU,
+                    s.gates.saleChannel(s.FAdminLevel), satir.GORUNEN_URUNADI, satir.GORUNEN_FIYAT,
+                    satir.GELIRLESTIRME_SEKLI, sayiVeyaNull(s.FNeskNo)};
+                QSqlQuery sonuc = db.execute(cagri, degerler);
+                if (!sonuc.next())
+                    throw NeskError(u"SP_PORTAL_TOUR_COMPLETERES sonuç döndürmedi."_s);
+                const qint64 resId = sonuc.value(u"RESID"_s).toLongLong();
+                const QString procPnr = sonuc.value(u"PNR"_s).toString();
+                const QString procMesaj = sonuc.value(u"MESSAGE"_s).toString();
+                sonuc.finish();
+                bekle();
+                lblSatisComplete = QString::number(s.PNRi + 1) + u'/' + QString::number(sbAdet);
+                bildir();
+                if (resId < 1) {
+                    mesaj = procMesaj;
+                    break;
+                }
+                satir.RESID = int(resId);
+
+                QSqlQuery rez = db.execute(rezervasyonOku, {resId});
+                if (!rez.next())
+                    throw NeskError(u"Rezervasyon bulunamadı: "_s + QString::number(resId));
+                const QString pnr = rez.value(0).toString();
+                rez.finish();
+                if (s.LastOperationId == 0) {
+                    s.LastOperationId = int(resId);
+                    db.execute(u"UPDATE PACKAGETOUR_RESERVATION SET PAYMENTCASH = ?,"
+                               " PAYMENTCASH_CURR = ?, PAYMENTCASH_CURRAMOUNT = ?,"
+                               " PAYMENTCARD = ?, PAYMENTOPEN = ?, PROMOCODE = ?,"
+                               " OPERATIONID = ? WHERE ID = ?"_s,
+                        {odeme.nakit, odeme.dovizId, odeme.dovizNakit, odeme.kart, odeme.diger,
+                            promoKodu.isEmpty() ? QVariant(QMetaType::fromType<QString>())
+                                                : QVariant(promoKodu),
+                            qint64(s.LastOperationId), resId});
+                } else {
+                    db.execute(u"UPDATE PACKAGETOUR_RESERVATION SET OPERATIONID = ? WHERE ID = ?"_s,
+                        {qint64(s.LastOperationId), resId});
+                }
+
+                for (TKartKaydi &k : kartlar) {
+                    if (k.SEPETANAHTARI != satir.SEPETANAHTARI)
+                        continue;
+                    k.ISLEMONYAKODU = pnr;
+                    if (!k.RESIM.isEmpty())
+                        resimYaz(k.GUID, k.RESIM);
+                    k.GORUNEN_URUNADI = satir.GORUNEN_URUNADI;
+                    k.GORUNEN_FIYAT = satir.GORUNEN_FIYAT;
+                    k.GELIRLESTIRME_BICIMI = satir.GELIRLESTIRME_SEKLI;
+                    QSqlQuery misafir = db.execute(misafirOku, {k.GUID});
+                    k.GUESTID = misafir.next() ? misafir.value(0).toInt() : 0;
+                }
+                for (qsizetype i = 0; i < biletler.size(); ++i) {
+                    TBiletKaydi &b = biletler[i];
+                    if (b.SEPETANAHTARI != satir.SEPETANAHTARI)
+                        continue;
+                    if (b.OPERATIONID == 0) {
+                        b.ISLEMONYAKODU = pnr;
+                        b.OPERATIONID = s.LastOperationId;
+                    }
+                    if (bolunmus && i == s.PNRi)
+                        b.ISLEMONYAKODU = procPnr;
+                    if (!b.RESIM.isEmpty())
+                        resimYaz(b.GUID, b.RESIM);
+                }
+            }
+            lblRecNoVisible = TSatis.size() > 10;
+            lblRecNo = QString::number(satirNo + 1) + u'/' + QString::number(TSatis.size());
+            bildir();
+        }
+        if (mesaj.isEmpty()) {
+            transaction.commit();
+            kaydedildi = true;
+            s.FRezOlusturudu = true;
+        }
+    } catch (const NeskError &e) {
+        mesaj = e.text();
+    }
+
+    if (!kaydedildi) {
+        // Nothing of the failed attempt stays in memory, so that a retry stores and prints
+        // its own values.
+        kartlar = kartlarOnce;
+        biletler = biletlerOnce;
+        for (TSatisKaydi &satir : TSatis)
+            satir.RESID = 0;
+        s.LastOperationId = 0;
+        m_state.prompt.message(mesaj);
+        return false;
+    }
+    if (partnerTamamlama)
+        partnerTamamlama();
+    return true;
+}
+
+void SatisTamamlama::btnBiletOlusturClick()
+{
+    if (!CompleteSale())
+        return;
+    btnSatisEnabled = false;
+    lblTotalEnabled = false;
+    btnBiletEnabled = false;
+    btnBiletOlusturEnabled = false;
+    m_state.secim.yazdirEnabled = true;
+    m_state.secim.yeniEnabled = true;
+    bildir();
+}
+
+void SatisTamamlama::yeniSatis()
+{
+    btnSatisEnabled = true;
+    lblTotalEnabled = true;
+    btnBiletEnabled = true;
+    btnBiletOlusturEnabled = true;
+    lblSatisCompleteVisible = false;
+    lblRecNoVisible = false;
+    TSatis.clear();
+    bildir();
+}

@@ -1,0 +1,38 @@
+#pragma once
+
+#include "sale/SatisEkrani.h"
+#include "sale/SatisTamamlama.h"
+#include "support/BoothFixture.h"
+#include "tickets/BiletKartKayitlari.h"
+
+#include <QSqlQuery>
+#include <gtest/gtest.h>
+#include <memory>
+
+// Booth 12 of the demo park after start-up and a login, with the sale screen's logic, the
+// ticket and card records and the completion, the pause of the completion taken out.
+class TicketsFixture : public ::testing::Test
+{
+protected:
+    void SetUp() override;
+
+    MainState &state() { return booth.state(); }
+    SatisEkrani &satis() { return *m_satis; }
+    BiletKartKayitlari &kayitlar() { return *m_kayitlar; }
+    SatisTamamlama &tamamlama() { return *m_tamamlama; }
+    // Runs SQL on this binary's park database, outside the program.
+    static void park(const QString &sql);
+    // First column of the first row of a query on the booth's own connection.
+    QVariant deger(const QString &sql, const QVariantList &parameters = {});
+    // Chooses the product tile and presses a guest button.
+    void ekle(int urunId, int kisiTipi);
+    // The ticketing page entered, cash covering the basket.
+    void biletleVeOde(double nakit = -1);
+
+    BoothFixture booth;
+
+private:
+    std::unique_ptr<SatisEkrani> m_satis;
+    std::unique_ptr<BiletKartKayitlari> m_kayitlar;
+    std::unique_ptr<SatisTamamlama> m_tamamlama;
+};
