@@ -91,6 +91,11 @@ void SatisBelgesi::yeniSatis()
     emit degisti();
 }
 
+QString SatisBelgesi::tamamlamaYokMesaji()
+{
+    return u"Satış tamamlama bu sürümde henüz yok."_s;
+}
+
 bool SatisBelgesi::odemeTamam()
 {
     return m_odeme.CheckPayment() == Odeme::Kontrol::Tamam;
@@ -99,7 +104,7 @@ bool SatisBelgesi::odemeTamam()
 bool SatisBelgesi::tamamla()
 {
     if (!CompleteSale)
-        throw NeskError(u"Satış tamamlama adımı satışa bağlanmamış."_s);
+        throw NeskError(tamamlamaYokMesaji());
     return CompleteSale();
 }
 

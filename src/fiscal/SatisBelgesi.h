@@ -45,6 +45,10 @@ public:
     // A new sale starts with them enabled again.
     void yeniSatis();
 
+    // The refusal of both actions while no CompleteSale step is handed in: without it the
+    // sale would look stored while nothing was written.
+    static QString tamamlamaYokMesaji();
+
 signals:
     // The state the window shows changed.
     void degisti();

@@ -5,8 +5,12 @@
 #include "data/NeskError.h"
 #include "data/Prompt.h"
 #include "data/Workstation.h"
+#include "fiscal/FisIslemleri.h"
+#include "fiscal/SatisBelgesi.h"
 #include "forms/TFBiletBilgi.h"
 #include "forms/TFDbBaglantiOlustur.h"
+#include "forms/TFFatura.h"
+#include "forms/TFFisBas.h"
 #include "forms/TFGiris.h"
 #include "forms/TFKasaBilgi.h"
 #include "forms/TSepetGrid.h"
@@ -17,6 +21,7 @@
 #include "sale/TSepetModel.h"
 #include "ui_TMainForm.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -129,15 +134,24 @@ TMainForm::TMainForm(MainState &state, QWidget *parent)
 
 TMainForm::~TMainForm()
 {
+    // Both hold the receipt routines, which go with the members before the children do.
+    delete m_fisBas;
+    delete m_belge;
     delete ui;
 }
 
 void TMainForm::createWindows()
 {
+    m_fatura = new TFFatura(m_state, this);
     m_giris = new TFGiris(m_state, this);
-    m_kasaBilgi = new TFKasaBilgi(m_state.yk, m_state.yazarKasaAyarlari(), m_state.prompt, this);
-    m_dbBaglantiOlustur = new TFDbBaglantiOlustur(m_state.config, this);
     m_biletBilgi = new TFBiletBilgi(m_satis->sepet, this);
+    m_kasaBilgi = new TFKasaBilgi(m_state.yk, m_state.yazarKasaAyarlari(), m_state.prompt, this);
+    m_fis = std::make_unique<FisIslemleri>(m_state, m_kasaBilgi->kasaBilgi());
+    m_belge = new SatisBelgesi(m_state, m_satis->odeme, *m_fis, this);
+    m_belge->faturaDialogu = [this] { return m_fatura->goster(); };
+    connect(m_belge, &SatisBelgesi::degisti, this, &TMainForm::satisGoster);
+    m_fisBas = new TFFisBas(m_state, *m_fis, this);
+    m_dbBaglantiOlustur = new TFDbBaglantiOlustur(m_state.config, this);
     m_satis->sepet.sebepDialogu = [this](int row) { m_biletBilgi->goster(row); };
     m_giris->setConnectionDialog([this] { m_dbBaglantiOlustur->exec(); });
     wireItem(ui->AYazarkasa, std::nullopt, [this] {
@@ -603,22 +617,11 @@ void TMainForm::buildYazdirSayfasi()
     connect(m_btnSatis, &QPushButton::clicked, this, [this] { btnSatisClick(0); });
     m_lblTotal = toplamEtiketi(page, u"lblTotal"_s, 0);
     connect(m_lblTotal, &QPushButton::clicked, this, [this] { btnSatisClick(0); });
-    m_btnYazdir = buyukButon(page, u"btnYazdir"_s, u"Yazdır"_s);
-    m_btnYazdir->setEnabled(false);
-    m_btnBiletOlustur = buyukButon(page, u"btnBiletOlustur"_s, u"Biletleri Oluştur"_s);
-    m_btnBiletOlustur->hide();
-    m_btnYeni = buyukButon(page, u"btnYeni"_s, u"Yeni Satış >|"_s);
-    m_btnYeni->setEnabled(false);
-    connect(m_btnYeni, &QPushButton::clicked, this,
-        [this] { islem([this] { m_satis->sepet.yeniSatis(); }); });
     auto *odemeAl = buyukButon(page, u"btnOdemeAl"_s, u"Ödeme Al >"_s);
     odemeAl->setProperty("tag", 2);
     connect(odemeAl, &QPushButton::clicked, this, [this] { btnSatisClick(2); });
     bar->addWidget(m_btnSatis);
     bar->addWidget(m_lblTotal, 1);
-    bar->addWidget(m_btnYazdir);
-    bar->addWidget(m_btnBiletOlustur);
-    bar->addWidget(m_btnYeni);
     bar->addWidget(odemeAl);
     root->addLayout(bar);
 }
@@ -753,21 +756,101 @@ void TMainForm::buildOdemeSayfasi()
     satisComplete->hide();
     root->addWidget(satisComplete);
 
+    // The sale's documents; shown and enabled by their update handler.
+    auto *belgeler = new QHBoxLayout;
+    belgeler->setSpacing(10);
+    belgeler->addStretch(1);
+    m_AFaturaKes = new QAction(u"Fatura Kes"_s, this);
+    m_AFaturaKes->setObjectName(u"AFaturaKes"_s);
+    m_btnFaturaKes = buyukButon(page, u"btnFaturaKes"_s, m_AFaturaKes->text(), 56);
+    m_AFisKes = new QAction(u"Fiş Kes"_s, this);
+    m_AFisKes->setObjectName(u"AFisKes"_s);
+    m_btnFisKes = buyukButon(page, u"btnFisKes"_s, m_AFisKes->text(), 56);
+    for (auto [action, button] :
+        {std::pair {m_AFaturaKes, m_btnFaturaKes}, std::pair {m_AFisKes, m_btnFisKes}}) {
+        button->setMinimumWidth(170);
+        button->setVisible(false);
+        action->setVisible(false);
+        connect(button, &QPushButton::clicked, action, &QAction::trigger);
+        belgeler->addWidget(button);
+    }
+    connect(m_AFaturaKes, &QAction::triggered, this, [this] {
+        if (m_belge)
+            m_belge->faturaKesClick();
+    });
+    connect(m_AFisKes, &QAction::triggered, this, [this] {
+        if (m_belge)
+            m_belge->fisKesClick();
+    });
+    m_btnBiletOlustur = buyukButon(page, u"btnBiletOlustur"_s, u"Biletleri Oluştur"_s, 56);
+    m_btnBiletOlustur->setMinimumWidth(170);
+    m_btnBiletOlustur->hide();
+    // It stores the sale; until the reservation completion is part of the program it stays
+    // disabled rather than look like it did.
+    m_btnBiletOlustur->setEnabled(false);
+    belgeler->addWidget(m_btnBiletOlustur);
+    root->addLayout(belgeler);
+    root->addSpacing(8);
+
     auto *bar = new QHBoxLayout;
-    auto *btnBilet = buyukButon(page, u"btnBilet"_s, u"< Biletle"_s);
-    btnBilet->setProperty("tag", 1);
-    connect(btnBilet, &QPushButton::clicked, this, [this] { btnSatisClick(1); });
+    m_btnBilet = buyukButon(page, u"btnBilet"_s, u"< Biletle"_s);
+    m_btnBilet->setProperty("tag", 1);
+    connect(m_btnBilet, &QPushButton::clicked, this, [this] { btnSatisClick(1); });
     auto *temizle = buyukButon(page, u"cxButton5"_s, u"Temizle"_s);
     connect(temizle, &QPushButton::clicked, this,
         [this] { islem([this] { m_satis->odeme.temizle(); }); });
     auto *passoLig = buyukButon(page, u"btnPassoLig"_s, u"PassoLig"_s);
     passoLig->hide();
     connect(passoLig, &QPushButton::clicked, this, [this] { m_satis->odeme.btnPassoLig(); });
-    bar->addWidget(btnBilet);
+    m_btnYazdir = buyukButon(page, u"btnYazdir"_s, u"Yazdır"_s);
+    m_btnYazdir->setEnabled(false);
+    m_btnYeni = buyukButon(page, u"btnYeni"_s, u"Yeni Satış >|"_s);
+    m_btnYeni->setMinimumWidth(150);
+    m_btnYeni->setEnabled(false);
+    connect(m_btnYeni, &QPushButton::clicked, this, &TMainForm::btnYeniClick);
+    bar->addWidget(m_btnBilet);
+    bar->addWidget(temizle);
     bar->addStretch(1);
     bar->addWidget(passoLig);
-    bar->addWidget(temizle);
+    bar->addWidget(m_btnYazdir);
+    bar->addWidget(m_btnYeni);
     root->addLayout(bar);
+}
+
+void TMainForm::btnYeniClick()
+{
+    islem([this] {
+        if (m_satis->sepet.yeniSatis() && m_belge)
+            m_belge->yeniSatis();
+    });
+}
+
+void TMainForm::belgeEylemleriniGoster()
+{
+    if (!m_belge)
+        return;
+    const BelgeEylemleri e = m_belge->eylemleriGuncelle();
+    m_AFisKes->setText(m_state.NoFiscalReceipt ? u"Tamamla"_s : u"Fiş Kes"_s);
+    m_btnFisKes->setText(m_AFisKes->text());
+    const struct
+    {
+        QAction *action;
+        QPushButton *button;
+        bool visible;
+        bool enabled;
+    } eylemler[] = {{m_AFisKes, m_btnFisKes, e.fisKesVisible, e.fisKesEnabled},
+        {m_AFaturaKes, m_btnFaturaKes, e.faturaKesVisible, e.faturaKesEnabled}};
+    for (const auto &a : eylemler) {
+        a.action->setVisible(a.visible);
+        a.action->setEnabled(a.enabled);
+        a.button->setVisible(a.visible);
+        a.button->setEnabled(a.enabled);
+    }
+    m_btnBilet->setEnabled(e.btnBiletEnabled);
+    m_btnBiletOlustur->setVisible(e.biletOlusturVisible);
+    m_txtDiger->setEnabled(e.txtDigerEnabled);
+    m_btnSatis->setEnabled(m_belge->btnSatisEnabled());
+    m_lblTotal->setEnabled(m_belge->lblTotalEnabled());
 }
 
 void TMainForm::odemeAlaniDegisti(QDoubleSpinBox *field)
@@ -904,6 +987,8 @@ void TMainForm::satisGoster()
     m_ARehber->setEnabled(m_satis->ARehberEnabled());
     m_btnYazdir->setEnabled(c.yazdirEnabled);
     m_btnYeni->setEnabled(c.yeniEnabled);
+    // Before the amounts are shown: it empties the open-account amount without an agency.
+    belgeEylemleriniGoster();
 
     m_lblTotal2->setText(o.lblTotal2);
     m_lblTotal->setText(o.lblTotal);
@@ -926,7 +1011,8 @@ void TMainForm::satisGoster()
         a.field->setValue(SatisFormat::sonlu(a.value));
     }
     m_txtKKarti->setEnabled(o.kKartiEnabled);
-    m_txtDiger->setEnabled(c.acenteId.has_value());
+    if (!m_belge)
+        m_txtDiger->setEnabled(c.acenteId.has_value());
     for (QDoubleSpinBox *field : {m_txtKKarti, m_txtDiger}) {
         if (auto *fill = findChild<QToolButton *>(field->objectName() + u"Kalan"_s))
             fill->setEnabled(field->isEnabled());

@@ -5,6 +5,7 @@
 
 #include <QMainWindow>
 #include <functional>
+#include <memory>
 #include <optional>
 
 namespace Ui {
@@ -24,9 +25,13 @@ class QMenu;
 class QPushButton;
 class QSpinBox;
 class QTimer;
+class FisIslemleri;
+class SatisBelgesi;
 class SatisEkrani;
 class TFBiletBilgi;
 class TFDbBaglantiOlustur;
+class TFFatura;
+class TFFisBas;
 class TFGiris;
 class TFKasaBilgi;
 class TSepetGrid;
@@ -52,7 +57,14 @@ public:
     QMenu *popIslem() const { return m_popIslem; }
     TFKasaBilgi *FKasaBilgi() const { return m_kasaBilgi; }
     TFBiletBilgi *FBiletBilgi() const { return m_biletBilgi; }
+    TFFatura *FFatura() const { return m_fatura; }
+    // The reprint dialog; the card and ticket finder opens it with ac(uid).
+    TFFisBas *FFisBas() const { return m_fisBas; }
     SatisEkrani &satis() const { return *m_satis; }
+    // The receipt and invoice actions of the payment page; exists once createWindows() ran.
+    // Its CompleteSale step stays empty until the reservation completion is handed in, and
+    // the actions refuse to store a sale until then.
+    SatisBelgesi *belge() const { return m_belge; }
 
     // The sale's steps of showing the window, once the cashier is logged in: date limits,
     // drop-down widths, the sale tables and reference lists, the origin and the currencies.
@@ -78,6 +90,9 @@ private:
     void islem(const std::function<void()> &handler);
     void btnSatisClick(int tag);
     void odemeAlaniDegisti(QDoubleSpinBox *field);
+    // The update handler of the receipt and invoice actions and the controls that follow them.
+    void belgeEylemleriniGoster();
+    void btnYeniClick();
     // Wires a menu item to its window: disabled while the window does not exist; gated by the
     // authority level when it does.
     void wireItem(
@@ -96,6 +111,10 @@ private:
     TFGiris *m_giris = nullptr;
     TFDbBaglantiOlustur *m_dbBaglantiOlustur = nullptr;
     TFKasaBilgi *m_kasaBilgi = nullptr;
+    TFFatura *m_fatura = nullptr;
+    TFFisBas *m_fisBas = nullptr;
+    std::unique_ptr<FisIslemleri> m_fis;
+    SatisBelgesi *m_belge = nullptr;
 
     SatisEkrani *m_satis;
     TSepetModel *m_sepetModel;
@@ -131,6 +150,11 @@ private:
     QPushButton *m_btnYeni;
     QPushButton *m_btnBiletOlustur;
     // Payment page
+    QAction *m_AFisKes;
+    QAction *m_AFaturaKes;
+    QPushButton *m_btnFisKes;
+    QPushButton *m_btnFaturaKes;
+    QPushButton *m_btnBilet;
     QComboBox *m_cbDovizKodu;
     QDoubleSpinBox *m_txtCurrNakit;
     QDoubleSpinBox *m_txtNakit;

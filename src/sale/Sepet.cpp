@@ -305,6 +305,8 @@ void Sepet::temizle(bool soru)
     MainState &s = m_state;
     if (soru && !AskYesNo(s.prompt, u"Temizlemek istediğinizden emin misiniz?"_s))
         return;
+    // The invoice details belong to the sale being cleared.
+    s.TFatura.reset();
     // Closing the basket: every row goes, and a new day brings new rates.
     s.TSepet.clear();
     s.FSepetDegisti = true;
@@ -353,16 +355,17 @@ void Sepet::temizle(bool soru)
     bildir();
 }
 
-void Sepet::yeniSatis()
+bool Sepet::yeniSatis()
 {
     MainState &s = m_state;
     if (yazdirilmamisVar && yazdirilmamisVar()
         && !AskYesNo(s.prompt, u"Devam etmek istiyor musunuz ?"_s))
-        return;
+        return false;
     s.secim.sayfa = 0;
     s.FFisKesildi = false;
     s.FFaturaKesildi = false;
     s.FRezOlusturudu = false;
     s.secim.yeniEnabled = false;
     temizle(false);
+    return true;
 }

@@ -42,8 +42,8 @@ public:
     bool setSebep(int row, const QString &sebep, const QString &yetkili);
     // "Temizle": asks first when the cashier pressed it.
     void temizle(bool soru);
-    // "Yeni Satış >|"
-    void yeniSatis();
+    // "Yeni Satış >|"; false when the cashier kept the sale on the screen.
+    bool yeniSatis();
 
     int satirBul(const QString &anahtar) const;
     const QList<TSepetKaydi> &satirlar() const;

@@ -1,0 +1,338 @@
+#include "../fiscal/SimulatorProcess.h"
+
+#include "app/LoginFlow.h"
+#include "app/StartUp.h"
+#include "fiscal/FaturaBilgileri.h"
+#include "fiscal/FisKurallari.h"
+#include "fiscal/SatisBelgesi.h"
+#include "forms/TFFatura.h"
+#include "forms/TFFisBas.h"
+#include "forms/TMainForm.h"
+#include "forms/TUrunTile.h"
+#include "forms/TUrunTileControl.h"
+#include "sale/SatisEkrani.h"
+#include "support/BoothFixture.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QDoubleSpinBox>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QLayout>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+using namespace std::chrono_literals;
+
+namespace {
+
+// The main window of booth 12 on the park database of this binary, its register at a
+// simulator process that knows cashier 1.
+class BelgeEylemleriFormTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        QString error;
+        ASSERT_TRUE(sim.start(&error)) << error.toStdString();
+        booth.connectToTestDatabases();
+        booth.writeConfig(u"Sistem"_s, u"NeskNo"_s, u"12"_s);
+        booth.writeConfig(u"Sistem"_s, u"Misafir Seçimi (Yerli(1), Yabancı(0)"_s, u"1"_s);
+        booth.writeConfig(u"YazarKasa"_s, u"IP"_s, u"127.0.0.1"_s);
+        booth.writeConfig(u"YazarKasa"_s, u"Port"_s, QString::number(sim.port()));
+        booth.writeConfig(u"YazarKasa"_s, u"TerminalNo"_s, u"T1"_s);
+        booth.writeConfig(u"YazarKasa"_s, u"KasiyerNo"_s, u"1"_s);
+        booth.writeConfig(u"YazarKasa"_s, u"KasiyerSifre"_s, u"1234"_s);
+        booth.state().yk.setTimeout(2000ms);
+        form = std::make_unique<TMainForm>(booth.state());
+        ASSERT_FALSE(form->terminateRequested());
+        form->createWindows();
+        ASSERT_TRUE(LoginFlow(booth.state()).Giris(u"seviye1@kavrupol.demo"_s, u"Kavrupol-1"_s));
+        StartUp(booth.state()).AfterLogin();
+        form->satisBaslat();
+        ASSERT_TRUE(booth.prompt.messages.isEmpty())
+            << booth.prompt.messages.join(u'\n').toStdString();
+        form->setAttribute(Qt::WA_DontShowOnScreen);
+        form->layout()->activate();
+    }
+
+    template<typename T>
+    T *find(const QString &name)
+    {
+        T *widget = form->findChild<T *>(name);
+        EXPECT_NE(widget, nullptr) << name.toStdString();
+        return widget;
+    }
+    QPushButton *button(const QString &name) { return find<QPushButton>(name); }
+    void click(const QString &name) { find<QAbstractButton>(name)->click(); }
+    // Not hidden by the window; the page it is on may be in the background.
+    bool shown(const QString &name) { return !find<QWidget>(name)->isHidden(); }
+    void cevaplar(std::initializer_list<bool> answers)
+    {
+        booth.prompt.answers.clear();
+        for (bool answer : answers)
+            booth.prompt.answers.enqueue(answer);
+    }
+    QString page() { return find<QTabWidget>(u"pc"_s)->currentWidget()->objectName(); }
+
+    // Two adults of the day ticket (PLU 1, 450 each), then the payment page with the whole
+    // total paid in lira cash.
+    void sepetiDoldurVeOde()
+    {
+        QTest::mouseClick(find<TUrunTileControl>(u"tcTasksState"_s)->tile(4901), Qt::LeftButton);
+        click(u"btnYetiskin"_s);
+        click(u"btnYetiskin"_s);
+        click(u"btnBiletle"_s);
+        click(u"btnOdemeAl"_s);
+        ASSERT_EQ(page(), u"shtOdeme"_s);
+        click(u"txtCurrNakitKalan"_s);
+        ASSERT_EQ(find<QLineEdit>(u"txtParaUstu"_s)->text(), u"0,00 "_s);
+        ASSERT_TRUE(booth.prompt.messages.isEmpty())
+            << booth.prompt.messages.join(u'\n').toStdString();
+    }
+
+    // Closed receipts in the simulator's journal: their PLU and amount lines.
+    QList<QList<QPair<int, double>>> fisler() const
+    {
+        QList<QList<QPair<int, double>>> list;
+        for (const QJsonObject &entry : sim.journal()) {
+            if (entry.value(u"tur"_s).toString() != u"Fis"_s
+                || entry.value(u"durum"_s).toString() != u"Kapandi"_s)
+                continue;
+            QList<QPair<int, double>> satirlar;
+            for (const QJsonValue &satir : entry.value(u"satirlar"_s).toArray()) {
+                const QJsonObject o = satir.toObject();
+                satirlar << qMakePair(o.value(u"plu"_s).toInt(), o.value(u"tutar"_s).toDouble());
+            }
+            list << satirlar;
+        }
+        return list;
+    }
+
+    SimulatorProcess sim;
+    BoothFixture booth;
+    std::unique_ptr<TMainForm> form;
+};
+
+TEST_F(BelgeEylemleriFormTest, DocumentControlsFollowTheBasket)
+{
+    const struct
+    {
+        const char *durum;
+        bool dolu;
+        bool fissiz;
+        QString fisKesCaption;
+    } cases[] = {{"empty basket", false, false, u"Fiş Kes"_s},
+        {"filled basket", true, false, u"Fiş Kes"_s},
+        {"filled basket, booth without receipts", true, true, u"Tamamla"_s}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.durum);
+        booth.prompt.answers << true;
+        click(u"btnTemizle"_s);
+        booth.state().NoFiscalReceipt = c.fissiz;
+        if (c.dolu)
+            sepetiDoldurVeOde();
+        else
+            form->satisBaslat();
+
+        EXPECT_EQ(button(u"btnFisKes"_s)->text(), c.fisKesCaption);
+        EXPECT_EQ(find<QAction>(u"AFisKes"_s)->text(), c.fisKesCaption);
+        EXPECT_EQ(button(u"btnFaturaKes"_s)->text(), u"Fatura Kes"_s);
+        EXPECT_EQ(find<QAction>(u"AFaturaKes"_s)->text(), u"Fatura Kes"_s);
+        EXPECT_EQ(button(u"btnBiletOlustur"_s)->text(), u"Biletleri Oluştur"_s);
+        EXPECT_EQ(button(u"btnYazdir"_s)->text(), u"Yazdır"_s);
+        EXPECT_EQ(button(u"btnYeni"_s)->text(), u"Yeni Satış >|"_s);
+        for (const QString &name : {u"btnFisKes"_s, u"btnFaturaKes"_s, u"btnBiletOlustur"_s,
+                 u"btnYazdir"_s, u"btnYeni"_s, u"btnBilet"_s})
+            EXPECT_EQ(button(name)->parentWidget()->objectName(), u"shtOdeme"_s)
+                << name.toStdString();
+
+        // Nothing to document without a total; "Biletleri Oluştur" stores such a sale.
+        EXPECT_EQ(shown(u"btnFisKes"_s), c.dolu);
+        EXPECT_EQ(find<QAction>(u"AFisKes"_s)->isVisible(), c.dolu);
+        EXPECT_EQ(shown(u"btnFaturaKes"_s), c.dolu);
+        EXPECT_EQ(shown(u"btnBiletOlustur"_s), !c.dolu);
+        EXPECT_TRUE(button(u"btnFisKes"_s)->isEnabled());
+        EXPECT_TRUE(button(u"btnFaturaKes"_s)->isEnabled());
+        EXPECT_TRUE(button(u"btnBilet"_s)->isEnabled());
+        EXPECT_TRUE(button(u"btnSatis"_s)->isEnabled());
+        EXPECT_FALSE(button(u"btnYazdir"_s)->isEnabled());
+        EXPECT_FALSE(button(u"btnYeni"_s)->isEnabled());
+        // No agency: the open-account amount stays closed.
+        EXPECT_FALSE(find<QDoubleSpinBox>(u"txtDiger"_s)->isEnabled());
+        if (c.dolu) {
+            QApplication::processEvents();
+            saveScreenshot(
+                *form, c.fissiz ? u"payment-documents-noreceipt"_s : u"payment-documents"_s);
+        }
+    }
+}
+
+TEST_F(BelgeEylemleriFormTest, AnAgencyWithAnOpenAccountAmountOffersOnlyBiletleriOlustur)
+{
+    auto *acente = find<QComboBox>(u"cbAcente"_s);
+    acente->setCurrentIndex(acente->findText(u"GEZGIN TURIZM"_s));
+    emit acente->activated(acente->currentIndex());
+    sepetiDoldurVeOde();
+    EXPECT_TRUE(find<QDoubleSpinBox>(u"txtDiger"_s)->isEnabled());
+    click(u"cxButton5"_s);
+    click(u"txtDigerKalan"_s);
+    EXPECT_EQ(find<QDoubleSpinBox>(u"txtDiger"_s)->value(), booth.state().FSepetToplam);
+    EXPECT_GT(booth.state().FSepetToplam, 0);
+    EXPECT_FALSE(shown(u"btnFisKes"_s));
+    EXPECT_FALSE(shown(u"btnFaturaKes"_s));
+    EXPECT_TRUE(shown(u"btnBiletOlustur"_s));
+    EXPECT_FALSE(button(u"btnBiletOlustur"_s)->isEnabled());
+    QApplication::processEvents();
+    saveScreenshot(*form, u"payment-open-account"_s);
+}
+
+// Until the reservation completion is handed in, no action may act as if the sale was stored:
+// no receipt, no document flags, the sale stays open.
+TEST_F(BelgeEylemleriFormTest, WithoutTheCompletionStepBothActionsRefuse)
+{
+    ASSERT_FALSE(form->belge()->CompleteSale);
+    const struct
+    {
+        const char *eylem;
+        QString button;
+        QStringList questions;
+    } cases[] = {{"Fiş Kes", u"btnFisKes"_s, {u"Fiş kesilecek emin misiniz ?"_s}},
+        {"Fatura Kes", u"btnFaturaKes"_s, {}}};
+    // The invoice dialog is modal: a private person's details, then "Kaydet".
+    QTimer driver;
+    QObject::connect(&driver, &QTimer::timeout, form.get(), [this] {
+        TFFatura *dialog = form->FFatura();
+        if (!dialog->isVisible())
+            return;
+        dialog->findChild<QRadioButton *>(u"rbSahis"_s)->click();
+        dialog->alanKutusu(FaturaBilgileri::Alan::ADI)->setText(u"Ayşe"_s);
+        dialog->alanKutusu(FaturaBilgileri::Alan::TCKIMLIK)->setText(u"12345678901"_s);
+        dialog->findChild<QPushButton *>(u"btnKaydet"_s)->click();
+    });
+    driver.start(20);
+    sepetiDoldurVeOde();
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.eylem);
+        booth.prompt.messages.clear();
+        booth.prompt.questions.clear();
+        cevaplar({true});
+        click(c.button);
+        EXPECT_EQ(booth.prompt.questions, c.questions);
+        EXPECT_EQ(booth.prompt.messages, QStringList {SatisBelgesi::tamamlamaYokMesaji()});
+        const MainState &s = booth.state();
+        EXPECT_FALSE(s.FRezOlusturudu);
+        EXPECT_FALSE(s.FFisKesildi);
+        EXPECT_FALSE(s.FFaturaKesildi);
+        EXPECT_TRUE(button(u"btnFisKes"_s)->isEnabled());
+        EXPECT_TRUE(button(u"btnFaturaKes"_s)->isEnabled());
+        EXPECT_TRUE(button(u"btnSatis"_s)->isEnabled());
+        EXPECT_FALSE(button(u"btnYazdir"_s)->isEnabled());
+        EXPECT_FALSE(button(u"btnYeni"_s)->isEnabled());
+    }
+    driver.stop();
+    EXPECT_TRUE(fisler().isEmpty());
+    EXPECT_FALSE(sim.operations().contains(u"FisBaslat"_s))
+        << sim.operations().join(u' ').toStdString();
+
+    // The saved invoice details went with the sale's clearing.
+    ASSERT_TRUE(booth.state().TFatura);
+    EXPECT_EQ(booth.state().TFatura->ADI, u"Ayşe"_s);
+    cevaplar({true});
+    click(u"btnTemizle"_s);
+    EXPECT_FALSE(booth.state().TFatura);
+}
+
+TEST_F(BelgeEylemleriFormTest, FisKesPrintsTheBasketAndClosesTheSale)
+{
+    // A stand-in for the reservation completion, which is not part of the program yet: it
+    // stores nothing and only marks the sale stored, as the real one does on success.
+    int tamamlamalar = 0;
+    form->belge()->CompleteSale = [&] {
+        ++tamamlamalar;
+        booth.state().FRezOlusturudu = true;
+        booth.state().LastOperationId = 910001;
+        return true;
+    };
+    sepetiDoldurVeOde();
+    cevaplar({true});
+    click(u"btnFisKes"_s);
+
+    EXPECT_EQ(booth.prompt.questions, QStringList {u"Fiş kesilecek emin misiniz ?"_s});
+    EXPECT_TRUE(booth.prompt.messages.isEmpty()) << booth.prompt.messages.join(u'\n').toStdString();
+    EXPECT_EQ(tamamlamalar, 1);
+    const QList<QList<QPair<int, double>>> fisler = this->fisler();
+    ASSERT_EQ(fisler.size(), 1) << sim.operations().join(u' ').toStdString();
+    // The basket's one row, 2 × 450, as the park splits it into register departments.
+    ASSERT_EQ(booth.state().TSepet.size(), 1);
+    QList<QPair<int, double>> beklenen;
+    double toplam = 0;
+    for (const FisSatiri &satir :
+        FisKurallari::sepetSatiri(booth.state().TSepet[0], booth.state().FNeskNo)) {
+        beklenen << qMakePair(satir.PLU, satir.tutar);
+        toplam += satir.tutar;
+    }
+    EXPECT_EQ(fisler[0], beklenen);
+    EXPECT_DOUBLE_EQ(toplam, 900);
+    EXPECT_TRUE(booth.state().FFisKesildi);
+
+    EXPECT_TRUE(button(u"btnYazdir"_s)->isEnabled());
+    EXPECT_TRUE(button(u"btnYeni"_s)->isEnabled());
+    EXPECT_FALSE(button(u"btnSatis"_s)->isEnabled());
+    EXPECT_FALSE(button(u"lblTotal"_s)->isEnabled());
+    EXPECT_FALSE(button(u"btnBilet"_s)->isEnabled());
+    EXPECT_FALSE(button(u"btnFisKes"_s)->isEnabled());
+    EXPECT_FALSE(button(u"btnFaturaKes"_s)->isEnabled());
+    EXPECT_FALSE(find<QAction>(u"AFisKes"_s)->isEnabled());
+    QApplication::processEvents();
+    saveScreenshot(*form, u"payment-after-receipt"_s);
+
+    // "Yeni Satış >|" clears the sale and opens it again.
+    click(u"btnYeni"_s);
+    EXPECT_EQ(page(), u"shtSatis"_s);
+    EXPECT_TRUE(booth.state().TSepet.isEmpty());
+    EXPECT_FALSE(booth.state().FFisKesildi);
+    EXPECT_TRUE(button(u"btnSatis"_s)->isEnabled());
+    EXPECT_TRUE(button(u"lblTotal"_s)->isEnabled());
+    EXPECT_TRUE(button(u"btnBilet"_s)->isEnabled());
+    EXPECT_FALSE(button(u"btnYeni"_s)->isEnabled());
+    EXPECT_FALSE(button(u"btnYazdir"_s)->isEnabled());
+    EXPECT_EQ(this->fisler().size(), 1);
+}
+
+// A new sale the cashier declines (tickets not printed yet) keeps the closed sale as it is.
+TEST_F(BelgeEylemleriFormTest, ADeclinedNewSaleKeepsTheSaleClosed)
+{
+    form->belge()->CompleteSale = [&] {
+        booth.state().FRezOlusturudu = true;
+        return true;
+    };
+    form->satis().sepet.yazdirilmamisVar = [] { return true; };
+    sepetiDoldurVeOde();
+    cevaplar({true, false});
+    click(u"btnFisKes"_s);
+    ASSERT_TRUE(booth.state().FFisKesildi);
+    click(u"btnYeni"_s);
+    EXPECT_EQ(booth.prompt.questions.last(), u"Devam etmek istiyor musunuz ?"_s);
+    EXPECT_EQ(page(), u"shtOdeme"_s);
+    EXPECT_FALSE(booth.state().TSepet.isEmpty());
+    EXPECT_FALSE(button(u"btnSatis"_s)->isEnabled());
+    EXPECT_TRUE(button(u"btnYeni"_s)->isEnabled());
+}
+
+TEST_F(BelgeEylemleriFormTest, TheReprintDialogIsThere)
+{
+    ASSERT_NE(form->FFisBas(), nullptr);
+    EXPECT_EQ(form->FFisBas()->parent(), form.get());
+    EXPECT_FALSE(form->FFisBas()->isVisible());
+}
+
+} // namespace
