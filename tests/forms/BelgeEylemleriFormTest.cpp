@@ -328,10 +328,58 @@ TEST_F(BelgeEylemleriFormTest, ADeclinedNewSaleKeepsTheSaleClosed)
     EXPECT_TRUE(button(u"btnYeni"_s)->isEnabled());
 }
 
-TEST_F(BelgeEylemleriFormTest, TheReprintDialogIsThere)
+TEST_F(BelgeEylemleriFormTest, FaturaKesKeepsTheDetailsAndClosesTheSaleWithoutAReceipt)
 {
+    // Stand-in for the reservation completion, as above.
+    form->belge()->CompleteSale = [&] {
+        booth.state().FRezOlusturudu = true;
+        return true;
+    };
+    QTimer driver;
+    QObject::connect(&driver, &QTimer::timeout, form.get(), [this] {
+        TFFatura *dialog = form->FFatura();
+        if (!dialog->isVisible())
+            return;
+        dialog->findChild<QRadioButton *>(u"rbSahis"_s)->click();
+        dialog->alanKutusu(FaturaBilgileri::Alan::ADI)->setText(u"Ayşe"_s);
+        dialog->alanKutusu(FaturaBilgileri::Alan::TCKIMLIK)->setText(u"12345678901"_s);
+        dialog->findChild<QPushButton *>(u"btnKaydet"_s)->click();
+    });
+    driver.start(20);
+    sepetiDoldurVeOde();
+    click(u"btnFaturaKes"_s);
+    driver.stop();
+
+    EXPECT_TRUE(booth.prompt.messages.isEmpty()) << booth.prompt.messages.join(u'\n').toStdString();
+    EXPECT_TRUE(booth.state().FFaturaKesildi);
+    ASSERT_TRUE(booth.state().TFatura);
+    EXPECT_EQ(booth.state().TFatura->TCKIMLIK, u"12345678901"_s);
+    EXPECT_TRUE(fisler().isEmpty());
+    EXPECT_TRUE(button(u"btnYazdir"_s)->isEnabled());
+    EXPECT_TRUE(button(u"btnYeni"_s)->isEnabled());
+    EXPECT_FALSE(button(u"btnSatis"_s)->isEnabled());
+    EXPECT_FALSE(button(u"btnFisKes"_s)->isEnabled());
+    EXPECT_FALSE(button(u"btnFaturaKes"_s)->isEnabled());
+
+    click(u"btnYeni"_s);
+    EXPECT_FALSE(booth.state().FFaturaKesildi);
+    EXPECT_FALSE(booth.state().TFatura);
+    EXPECT_TRUE(button(u"btnSatis"_s)->isEnabled());
+}
+
+TEST_F(BelgeEylemleriFormTest, WindowsAreCreatedInTheirFixedOrder)
+{
+    QStringList order;
+    for (QObject *child : form->children()) {
+        const QString name = QString::fromLatin1(child->metaObject()->className());
+        if (child->isWidgetType() && static_cast<QWidget *>(child)->isWindow()
+            && name.startsWith(u"TF"_s))
+            order << name;
+    }
+    EXPECT_EQ(order,
+        (QStringList {u"TFFatura"_s, u"TFGiris"_s, u"TFBiletBilgi"_s, u"TFKasaBilgi"_s,
+            u"TFFisBas"_s, u"TFDbBaglantiOlustur"_s}));
     ASSERT_NE(form->FFisBas(), nullptr);
-    EXPECT_EQ(form->FFisBas()->parent(), form.get());
     EXPECT_FALSE(form->FFisBas()->isVisible());
 }
 
