@@ -222,3 +222,99 @@ TEST_F(SatisTamamlamaTest, CardPhotoGoesToThePhotoRowAndFileAndANonImageIsRefuse
         0);
     EXPECT_FALSE(QImage(photos.filePath(uid + u".jpg"_s)).isNull());
 }
+
+TEST_F(SatisTamamlamaTest, ADatabaseLostInTheLoopRollsEverythingBackAndSaysSo)
+{
+    ekle(4901, 0);
+    ekle(4902, 0);
+    biletleVeOde();
+    const QList<TBiletKaydi> once = kayitlar().TBilet;
+    const int profilOnce = deger(u"SELECT COUNT(*) FROM BASKET_PROFILE"_s).toInt();
+    const int rezOnce = deger(u"SELECT COUNT(*) FROM PACKAGETOUR_RESERVATION"_s).toInt();
+    const int pid = deger(u"SELECT pg_backend_pid()"_s).toInt();
+    bool kesildi = false;
+    tamamlama().ilerleme = [&] {
+        if (!kesildi && !tamamlama().lblSatisComplete.isEmpty()) {
+            kesildi = true;
+            park(u"SELECT pg_terminate_backend(%1)"_s.arg(pid));
+        }
+    };
+
+    EXPECT_FALSE(tamamlama().CompleteSale());
+    EXPECT_TRUE(kesildi);
+    ASSERT_EQ(booth.prompt.messages.size(), 1);
+    EXPECT_FALSE(booth.prompt.messages[0].isEmpty());
+    EXPECT_FALSE(state().FRezOlusturudu);
+    EXPECT_EQ(state().LastOperationId, 0);
+    EXPECT_EQ(kayitlar().TBilet, once);
+    // The connection comes back on the next use; the server dropped the open transaction.
+    EXPECT_EQ(deger(u"SELECT COUNT(*) FROM BASKET_PROFILE"_s).toInt(), profilOnce);
+    EXPECT_EQ(deger(u"SELECT COUNT(*) FROM PACKAGETOUR_RESERVATION"_s).toInt(), rezOnce);
+}
+
+TEST_F(SatisTamamlamaTest, NoSecondCompletionStartsWhileOneRuns)
+{
+    ekle(4901, 0);
+    biletleVeOde();
+    int ic = -1;
+    tamamlama().ilerleme = [&] {
+        if (ic == -1 && tamamlama().calisiyor())
+            ic = tamamlama().CompleteSale() ? 1 : 0;
+    };
+    EXPECT_TRUE(tamamlama().CompleteSale());
+    EXPECT_EQ(ic, 0);
+    EXPECT_FALSE(tamamlama().calisiyor());
+    EXPECT_EQ(deger(u"SELECT COUNT(*) FROM PACKAGETOUR_RESERVATION WHERE OPERATIONID = ?"_s,
+                  {state().LastOperationId})
+                  .toInt(),
+        1);
+}
+
+TEST_F(SatisTamamlamaTest, SplitModeGivesEveryTicketOfTheLineItsOwnPnr)
+{
+    for (int i = 0; i < 3; ++i)
+        ekle(4901, 0);
+    satis().setAdet(3, 3, true);
+    biletleVeOde();
+
+    ASSERT_TRUE(tamamlama().CompleteSale()) << booth.prompt.messages.join(u'\n').toStdString();
+    EXPECT_EQ(tamamlama().lblSatisComplete, u"3/3"_s);
+    EXPECT_TRUE(tamamlama().lblSatisCompleteVisible);
+    const int op = state().LastOperationId;
+    EXPECT_EQ(deger(u"SELECT COUNT(*) FROM PACKAGETOUR_RESERVATION WHERE OPERATIONID = ?"_s, {op})
+                  .toInt(),
+        3);
+    QStringList pnrler;
+    for (const TBiletKaydi &b : kayitlar().TBilet) {
+        EXPECT_EQ(b.OPERATIONID, op);
+        EXPECT_EQ(deger(u"SELECT R.PNR FROM PACKAGETOUR_RESERVATION_GUEST G"
+                        " JOIN PACKAGETOUR_RESERVATION R ON R.ID = G.RESID WHERE G.UID = ?"_s,
+                      {b.GUID})
+                      .toString(),
+            b.ISLEMONYAKODU);
+        EXPECT_EQ(deger(u"SELECT ADULT FROM PACKAGETOUR_RESERVATION R"
+                        " JOIN PACKAGETOUR_RESERVATION_GUEST G ON R.ID = G.RESID WHERE G.UID = ?"_s,
+                      {b.GUID})
+                      .toInt(),
+            1);
+        pnrler << b.ISLEMONYAKODU;
+    }
+    pnrler.removeDuplicates();
+    EXPECT_EQ(pnrler.size(), 3);
+}
+
+TEST_F(SatisTamamlamaTest, ButtonsAfterBiletleriOlustur)
+{
+    ekle(4901, 0);
+    biletleVeOde();
+    tamamlama().btnBiletOlusturClick();
+    EXPECT_FALSE(tamamlama().btnSatisEnabled);
+    EXPECT_FALSE(tamamlama().lblTotalEnabled);
+    EXPECT_FALSE(tamamlama().btnBiletEnabled);
+    EXPECT_FALSE(tamamlama().btnBiletOlusturEnabled);
+    EXPECT_TRUE(state().secim.yazdirEnabled);
+    EXPECT_TRUE(state().secim.yeniEnabled);
+    tamamlama().yeniSatis();
+    EXPECT_TRUE(tamamlama().btnSatisEnabled);
+    EXPECT_TRUE(tamamlama().btnBiletOlusturEnabled);
+}
