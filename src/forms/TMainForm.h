@@ -146,10 +146,10 @@ private:
     // Ticketing page
     QPushButton *m_lblTotal;
     QPushButton *m_btnSatis;
+    // Payment page
     QPushButton *m_btnYazdir;
     QPushButton *m_btnYeni;
     QPushButton *m_btnBiletOlustur;
-    // Payment page
     QAction *m_AFisKes;
     QAction *m_AFaturaKes;
     QPushButton *m_btnFisKes;
