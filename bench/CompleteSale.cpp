@@ -1,0 +1,164 @@
+// The sale completion (CompleteSale) of a sale with three lines and twelve guests against the
+// demo park, beside the same statements issued as bare SQL in one transaction: the cost of
+// the completion's own work over the database's. The 50 ms pause after each procedure call is
+// set to zero in both.
+#include "app/LoginFlow.h"
+#include "app/StartUp.h"
+#include "data/Transaction.h"
+#include "sale/SatisEkrani.h"
+#include "sale/SatisTamamlama.h"
+#include "support/BoothFixture.h"
+#include "tickets/BiletKartKayitlari.h"
+
+#include <QSqlQuery>
+#include <QUuid>
+#include <benchmark/benchmark.h>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+struct Booth
+{
+    Booth()
+    {
+        booth.connectToTestDatabases();
+        booth.writeConfig(u"Sistem"_s, u"NeskNo"_s, u"12"_s);
+        booth.writeConfig(u"Sistem"_s, u"Misafir Seçimi (Yerli(1), Yabancı(0)"_s, u"1"_s);
+        MainState &s = booth.state();
+        StartUp startUp(s);
+        if (startUp.FormCreate() != StartUp::Outcome::Continue
+            || !LoginFlow(s).Giris(u"seviye1@kavrupol.demo"_s, u"Kavrupol-1"_s))
+            qFatal(
+                "the demo booth did not start: %s", qPrintable(booth.prompt.messages.join(u'\n')));
+        startUp.AfterLogin();
+        satis = std::make_unique<SatisEkrani>(s);
+        satis->FormShow();
+        kayitlar = std::make_unique<BiletKartKayitlari>(s, satis->odeme);
+        tamamlama = std::make_unique<SatisTamamlama>(s, *satis, *kayitlar);
+        tamamlama->bekleme = std::chrono::milliseconds(0);
+        // Three lines, twelve guests: 4 + 4 tickets and 4 cards with their holders.
+        for (const auto &[urun, grup] :
+            {std::pair {4901, 1}, std::pair {4902, 1}, std::pair {4925, 2}}) {
+            satis->setUrunGrubu(grup);
+            satis->urunSec(urun);
+            for (int i = 0; i < 4; ++i)
+                satis->sepet.btnKisiSec(0);
+        }
+        satis->odeme.setAlan(Odeme::Alan::Nakit, s.FSepetToplam);
+        if (s.TSepet.size() != 3)
+            qFatal("the benchmark sale has %d lines", int(s.TSepet.size()));
+    }
+
+    // Fresh records (new GUIDs) for the next stored sale.
+    void yeniKayitlar()
+    {
+        MainState &s = booth.state();
+        s.FRezOlusturudu = false;
+        kayitlar->BiletKartOlustur();
+        int n = 0;
+        for (TKartKaydi &k : kayitlar->TKart) {
+            k.AD = u"Ayşe"_s;
+            k.SOYAD = u"O'Yılmaz"_s;
+            k.DOGUMTARIHI = QDate(1990, 1, 1);
+            k.PHONE = u"5321234567"_s;
+            k.EMAIL = u"ayse@kavrupol.demo"_s;
+            k.VATNO = QString::number(10000000000LL + ++n);
+        }
+        for (TBiletKaydi &b : kayitlar->TBilet)
+            b.AD = u"Misafir"_s;
+    }
+
+    BoothFixture booth;
+    std::unique_ptr<SatisEkrani> satis;
+    std::unique_ptr<BiletKartKayitlari> kayitlar;
+    std::unique_ptr<SatisTamamlama> tamamlama;
+};
+
+Booth &booth()
+{
+    static Booth instance;
+    return instance;
+}
+
+void CompleteSale(benchmark::State &state)
+{
+    Booth &b = booth();
+    for (auto _ : state) {
+        state.PauseTiming();
+        b.yeniKayitlar();
+        state.ResumeTiming();
+        if (!b.tamamlama->CompleteSale())
+            state.SkipWithError(qPrintable(b.booth.prompt.messages.join(u'\n')));
+    }
+}
+
+// The same statements with the same values, written out by hand.
+void BareSql(benchmark::State &state)
+{
+    Booth &b = booth();
+    MainState &s = b.booth.state();
+    Connection &db = s.connections.DB;
+    const QString cagri = db.dialect().procedureCall(u"SP_PORTAL_TOUR_COMPLETERES"_s,
+        {u"@BASKETPROFILEID"_s, u"@_PEOPLEXML"_s, u"@FORDATE"_s, u"@SESSION"_s, u"@TOURID"_s,
+            u"@ADULT"_s, u"@CHILDCOUNT"_s, u"@BABYCOUNT"_s, u"@SP1"_s, u"@SP2"_s,
+            u"@CHARGED_AMOUNT"_s, u"@PORTALSELLERID"_s, u"@PORTALID"_s, u"@CHARGED_CURCODE"_s,
+            u"@SALETOTAL"_s, u"@SALECURRENCY"_s, u"@TCCITIZEN"_s, u"@TICKETTYPEID"_s,
+            u"@MARKETID"_s, u"@CAMPAIGNID"_s, u"@CAMPAIGNCODE"_s, u"@SALECHANNEL"_s,
+            u"@PRINTEDNAME"_s, u"@PRINTEDPRICE"_s, u"@INCOMETYPE"_s, u"@BOOTHNO"_s});
+    const QVariant nullInt(QMetaType::fromType<int>());
+    for (auto _ : state) {
+        state.PauseTiming();
+        b.yeniKayitlar();
+        b.tamamlama->BuildSaleLines();
+        state.ResumeTiming();
+        Transaction t(db);
+        qint64 operasyon = 0;
+        for (const TSatisKaydi &satir : std::as_const(b.tamamlama->TSatis)) {
+            const QString uid = QUuid::createUuid().toString(QUuid::WithoutBraces);
+            db.execute(
+                u"INSERT INTO BASKET_PROFILE (UID, CREATEDATE, PORTALID, STATUS, BASKETTOTAL,"
+                " BASKETTOTALCURRENCYID, BASKETNAME, HOTELID, LANGUAGE)"
+                " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"_s,
+                {uid, QDateTime::currentDateTime(), 282, 3, s.FSepetToplam, 142, s.FUserName, 0,
+                    u"TR"_s});
+            QSqlQuery q = db.execute(cagri,
+                {uid, SatisTamamlama::peopleXml(satir, b.kayitlar->TKart, b.kayitlar->TBilet, 1),
+                    satir.TARIH, s.FSession, qint64(satir.URUNID), satir.YETISKIN, satir.COCUK,
+                    satir.BEBEK, satir.SP1, satir.SP2, satir.FIYAT, nullInt, 282, u"TRY"_s,
+                    satir.FIYAT, u"TRY"_s, true, nullInt, nullInt, nullInt, satir.KAMPANYAKODU, 1,
+                    satir.GORUNEN_URUNADI, satir.GORUNEN_FIYAT, satir.GELIRLESTIRME_SEKLI, 12});
+            q.next();
+            const qint64 resId = q.value(u"RESID"_s).toLongLong();
+            q.finish();
+            QSqlQuery pnr
+                = db.execute(u"SELECT PNR FROM PACKAGETOUR_RESERVATION WHERE ID = ?"_s, {resId});
+            pnr.next();
+            pnr.finish();
+            if (operasyon == 0) {
+                operasyon = resId;
+                db.execute(u"UPDATE PACKAGETOUR_RESERVATION SET PAYMENTCASH = ?,"
+                           " PAYMENTCASH_CURR = ?, PAYMENTCASH_CURRAMOUNT = ?, PAYMENTCARD = ?,"
+                           " PAYMENTOPEN = ?, PROMOCODE = ?, OPERATIONID = ? WHERE ID = ?"_s,
+                    {s.FSepetToplam, 1, 0.0, 0.0, 0.0, QVariant(QMetaType::fromType<QString>()),
+                        operasyon, resId});
+            } else {
+                db.execute(u"UPDATE PACKAGETOUR_RESERVATION SET OPERATIONID = ? WHERE ID = ?"_s,
+                    {operasyon, resId});
+            }
+            for (const TKartKaydi &k : std::as_const(b.kayitlar->TKart)) {
+                if (k.SEPETANAHTARI != satir.SEPETANAHTARI)
+                    continue;
+                QSqlQuery g = db.execute(
+                    u"SELECT ID FROM PACKAGETOUR_RESERVATION_GUEST WHERE UID = ?"_s, {k.GUID});
+                g.next();
+            }
+        }
+        t.commit();
+    }
+}
+
+} // namespace
+
+BENCHMARK(CompleteSale)->Unit(benchmark::kMillisecond)->Repetitions(9)->ReportAggregatesOnly(true);
+BENCHMARK(BareSql)->Unit(benchmark::kMillisecond)->Repetitions(9)->ReportAggregatesOnly(true);
