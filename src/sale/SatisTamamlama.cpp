@@ -328,7 +328,8 @@ bool SatisTamamlama::CompleteSale()
                 lblSatisComplete = QString::number(s.PNRi + 1) + u'/' + QString::number(sbAdet);
                 bildir();
                 if (resId < 1) {
-                    mesaj = procMesaj;
+                    // An empty refusal must still stop the sale.
+                    mesaj = procMesaj.isEmpty() ? u"Rezervasyon oluşturulamadı."_s : procMesaj;
                     break;
                 }
                 satir.RESID = int(resId);
@@ -389,7 +390,7 @@ bool SatisTamamlama::CompleteSale()
             s.FRezOlusturudu = true;
         }
     } catch (const NeskError &e) {
-        mesaj = e.text();
+        mesaj = e.text().isEmpty() ? u"Rezervasyon oluşturulamadı."_s : e.text();
     }
 
     if (!kaydedildi) {

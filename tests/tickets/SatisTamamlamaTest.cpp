@@ -243,7 +243,8 @@ TEST_F(SatisTamamlamaTest, ADatabaseLostInTheLoopRollsEverythingBackAndSaysSo)
     EXPECT_FALSE(tamamlama().CompleteSale());
     EXPECT_TRUE(kesildi);
     ASSERT_EQ(booth.prompt.messages.size(), 1);
-    EXPECT_FALSE(booth.prompt.messages[0].isEmpty());
+    EXPECT_TRUE(booth.prompt.messages[0].startsWith(u"Bağlantı koptu"_s))
+        << booth.prompt.messages[0].toStdString();
     EXPECT_FALSE(state().FRezOlusturudu);
     EXPECT_EQ(state().LastOperationId, 0);
     EXPECT_EQ(kayitlar().TBilet, once);
