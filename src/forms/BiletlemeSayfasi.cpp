@@ -131,8 +131,16 @@ void BiletlemeSayfasi::calistir(const std::function<void()> &action)
     } catch (const NeskError &e) {
         m_prompt.error(e.text());
     }
-    // The panels are rebuilt later: the one whose event runs now must live until it returns.
+    yenileSonra();
+}
+
+void BiletlemeSayfasi::yenileSonra()
+{
+    if (m_yenilemeBekliyor)
+        return;
+    m_yenilemeBekliyor = true;
     QTimer::singleShot(0, this, [this] {
+        m_yenilemeBekliyor = false;
         yenile();
         emit degisti();
     });

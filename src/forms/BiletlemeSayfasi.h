@@ -2,6 +2,8 @@
 
 #include <QWidget>
 
+#include <functional>
+
 class BiletKartKayitlari;
 class Prompt;
 class QLabel;
@@ -27,6 +29,9 @@ public:
 
     // Builds the panels and the tabs from the records again.
     void yenile();
+    // The same once control is back in the event loop: safe from a handler of a panel, whose
+    // widgets a rebuild deletes. Several calls give one rebuild.
+    void yenileSonra();
 
 signals:
     // The records or the basket changed (the totals to show may differ).
@@ -54,4 +59,5 @@ private:
     QWidget *m_tsKartlar;
     QScrollArea *m_biletler;
     QScrollArea *m_kartlar;
+    bool m_yenilemeBekliyor = false;
 };

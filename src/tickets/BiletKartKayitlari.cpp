@@ -194,19 +194,20 @@ bool BiletKartKayitlari::setVatNo(int kartRow, const QString &vatNo)
 {
     if (kartRow < 0 || kartRow >= TKart.size())
         return false;
+    const QString no = vatNo.left(11);
     bool karaListede = false;
     try {
-        karaListede = KaraListe(m_state.connections.DB, vatNo);
+        karaListede = KaraListe(m_state.connections.DB, no);
     } catch (const NeskError &e) {
         m_state.prompt.error(e.text());
         return false;
     }
     if (karaListede) {
         KartMiktarDegistir(kartRow, -1);
-        m_state.prompt.message(KaraListeMesaji(vatNo));
+        m_state.prompt.message(KaraListeMesaji(no));
         return false;
     }
-    TKart[kartRow].VATNO = vatNo.left(11);
+    TKart[kartRow].VATNO = no;
     bildir();
     return true;
 }

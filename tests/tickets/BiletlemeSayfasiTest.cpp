@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QTabWidget>
+#include <QTest>
 
 using namespace Qt::StringLiterals;
 
@@ -84,4 +85,24 @@ TEST_F(BiletlemeSayfasiTest, AnEmptySaleHidesTheRecordTabs)
     BiletlemeSayfasi sayfa(kayitlar(), booth.prompt);
     sayfa.show();
     EXPECT_FALSE(sayfa.findChild<QTabWidget *>(u"pcBiletKart"_s)->isVisible());
+}
+
+TEST_F(BiletlemeSayfasiTest, DoubleClickOnTheMinusPictureRemovesThatCardsPanel)
+{
+    ekle(4925, 0);
+    ekle(4925, 0);
+    biletleVeOde();
+    BiletlemeSayfasi sayfa(kayitlar(), booth.prompt);
+    sayfa.show();
+    int degisti = 0;
+    QObject::connect(&sayfa, &BiletlemeSayfasi::degisti, [&] { ++degisti; });
+    auto *eksi
+        = sayfa.findChildren<QWidget *>(u"pnlKart"_s).at(1)->findChild<QLabel *>(u"imgEksi"_s);
+    booth.prompt.answers << true;
+    QTest::mouseDClick(eksi, Qt::LeftButton);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(booth.prompt.questions, QStringList {u"Seçili Kart Silinsin mi?"_s});
+    EXPECT_EQ(sayfa.findChildren<QWidget *>(u"pnlKart"_s).size(), 1);
+    EXPECT_EQ(state().TSepet[0].MIKTAR, 1);
+    EXPECT_EQ(degisti, 1);
 }
