@@ -125,6 +125,15 @@ void BiletKartKayitlari::BiletKartOlustur()
     bildir();
 }
 
+void BiletKartKayitlari::yeniSatis()
+{
+    TBilet.clear();
+    TKart.clear();
+    kartYenilemeGorunur = false;
+    sekmeleriAyarla();
+    bildir();
+}
+
 void BiletKartKayitlari::sekmeleriAyarla()
 {
     sayfaGorunur = !TBilet.isEmpty() || !TKart.isEmpty();

@@ -38,6 +38,8 @@ public:
     void sayfayaGirildi();
     // Builds both tables from the basket; what was typed into the records before is dropped.
     void BiletKartOlustur();
+    // A new sale (or a cleared basket): no records, no tabs.
+    void yeniSatis();
     // One unit more or less of the card's basket row; one card record more or less.
     void KartMiktarDegistir(int kartRow, int delta);
     // Double-clicks on the minus and the plus picture of a card panel (they ask first).

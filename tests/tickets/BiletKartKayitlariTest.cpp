@@ -56,6 +56,14 @@ TEST_F(BiletKartKayitlariTest, RecordsAreRebuiltOnlyAfterABasketChange)
     kayitlar().sayfayaGirildi();
     ASSERT_EQ(kayitlar().TBilet.size(), 2);
     EXPECT_TRUE(kayitlar().TBilet[0].AD.isEmpty());
+
+    // An emptied basket builds nothing; the new sale empties the records.
+    satis().sepet.temizle(false);
+    kayitlar().sayfayaGirildi();
+    EXPECT_EQ(kayitlar().TBilet.size(), 2);
+    kayitlar().yeniSatis();
+    EXPECT_TRUE(kayitlar().TBilet.isEmpty());
+    EXPECT_FALSE(kayitlar().sayfaGorunur);
 }
 
 TEST_F(BiletKartKayitlariTest, CardsOnlyShowTheCardTabAndMinusOnTheOnlyCardRemovesTheLine)
