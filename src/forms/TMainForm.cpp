@@ -7,6 +7,7 @@
 #include "data/Workstation.h"
 #include "fiscal/FisIslemleri.h"
 #include "fiscal/SatisBelgesi.h"
+#include "forms/BiletlemeSayfasi.h"
 #include "forms/TFBiletBilgi.h"
 #include "forms/TFDbBaglantiOlustur.h"
 #include "forms/TFFatura.h"
@@ -18,7 +19,9 @@
 #include "forms/TUrunTileControl.h"
 #include "sale/SatisEkrani.h"
 #include "sale/SatisFormat.h"
+#include "sale/SatisTamamlama.h"
 #include "sale/TSepetModel.h"
+#include "tickets/BiletKartKayitlari.h"
 #include "ui_TMainForm.h"
 
 #include <QAction>
@@ -38,6 +41,7 @@
 #include <QProxyStyle>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QSignalBlocker>
 #include <QSpinBox>
@@ -49,6 +53,7 @@
 #include <QTime>
 #include <QTimer>
 #include <QToolButton>
+#include <algorithm>
 
 using namespace Qt::StringLiterals;
 
@@ -69,7 +74,17 @@ TMainForm::TMainForm(MainState &state, QWidget *parent)
     , m_tmrSaat(new QTimer(this))
     , m_satis(new SatisEkrani(state, this))
     , m_sepetModel(new TSepetModel(*m_satis, this))
+    , m_kayitlar(std::make_unique<BiletKartKayitlari>(state, m_satis->odeme))
+    , m_tamamlama(std::make_unique<SatisTamamlama>(state, *m_satis, *m_kayitlar))
 {
+    m_satis->CheckCardHolders = [this] { return m_kayitlar->CheckCardHolders(); };
+    // Printing is not part of the program yet, so every record counts as unprinted.
+    m_satis->sepet.yazdirilmamisVar = [this] {
+        const auto yazdirilmamis = [](const auto &kayit) { return !kayit.YAZDIRILDI; };
+        return std::any_of(m_kayitlar->TBilet.cbegin(), m_kayitlar->TBilet.cend(), yazdirilmamis)
+            || std::any_of(m_kayitlar->TKart.cbegin(), m_kayitlar->TKart.cend(), yazdirilmamis);
+    };
+    m_tamamlama->ilerleme = [this] { satisGoster(); };
     ui->setupUi(this);
     ui->pc->tabBar()->hide();
     ui->pc->setCurrentWidget(ui->shtSatis);
@@ -149,6 +164,11 @@ void TMainForm::createWindows()
     m_fis = std::make_unique<FisIslemleri>(m_state, m_kasaBilgi->kasaBilgi());
     m_belge = new SatisBelgesi(m_state, m_satis->odeme, *m_fis, this);
     m_belge->faturaDialogu = [this] { return m_fatura->goster(); };
+    m_belge->CompleteSale = [this] {
+        bool stored = false;
+        kilitliTamamla([this, &stored] { stored = m_tamamlama->CompleteSale(); });
+        return stored;
+    };
     connect(m_belge, &SatisBelgesi::degisti, this, &TMainForm::satisGoster);
     m_fisBas = new TFFisBas(m_state, *m_fis, this);
     m_dbBaglantiOlustur = new TFDbBaglantiOlustur(m_state.config, this);
@@ -388,11 +408,12 @@ void TMainForm::buildSatisSayfasi()
         m_tiles, &TUrunTileControl::urunSecildi, this, [this](int id) { m_satis->urunSec(id); });
     left->addWidget(m_rgUrunGrup);
     left->addWidget(m_tiles, 1);
-    auto *leftBox = new QWidget(page);
-    leftBox->setLayout(left);
-    leftBox->setFixedWidth(262);
+    m_pnlSatisSol = new QWidget(page);
+    m_pnlSatisSol->setObjectName(u"pnlSatisSol"_s);
+    m_pnlSatisSol->setLayout(left);
+    m_pnlSatisSol->setFixedWidth(262);
     left->setContentsMargins(0, 0, 0, 0);
-    root->addWidget(leftBox);
+    root->addWidget(m_pnlSatisSol);
 
     // Middle: date, origin, choosers, guest buttons, totals.
     auto *middle = new QVBoxLayout;
@@ -552,8 +573,13 @@ void TMainForm::buildSatisSayfasi()
     middle->addStretch(1);
 
     auto *temizle = buyukButon(page, u"btnTemizle"_s, u"Temizle"_s, 40);
-    connect(temizle, &QPushButton::clicked, this,
-        [this] { islem([this] { m_satis->sepet.temizle(true); }); });
+    connect(temizle, &QPushButton::clicked, this, [this] {
+        islem([this] {
+            m_satis->sepet.temizle(true);
+            if (m_satis->sepetBos())
+                kayitlariBosalt();
+        });
+    });
     middle->addWidget(temizle);
     m_lblTotal2 = toplamEtiketi(page, u"lblTotal2"_s, 1);
     connect(m_lblTotal2, &QPushButton::clicked, this, [this] { btnSatisClick(1); });
@@ -572,19 +598,19 @@ void TMainForm::buildSatisSayfasi()
     m_ARehber->setObjectName(u"ARehber"_s);
     addAction(m_ARehber);
 
-    auto *middleBox = new QWidget(page);
-    middleBox->setObjectName(u"pnlSatisOrta"_s);
-    middleBox->setLayout(middle);
+    m_pnlSatisOrta = new QWidget(page);
+    m_pnlSatisOrta->setObjectName(u"pnlSatisOrta"_s);
+    m_pnlSatisOrta->setLayout(middle);
     middle->setContentsMargins(0, 0, 0, 0);
-    middleBox->setFixedWidth(292);
-    root->addWidget(middleBox);
+    m_pnlSatisOrta->setFixedWidth(292);
+    root->addWidget(m_pnlSatisOrta);
 
     // Right: the basket; its place stays while the grid is hidden.
-    auto *sepet = new QWidget(page);
-    sepet->setObjectName(u"pnlSepet"_s);
-    auto *sepetLayout = new QVBoxLayout(sepet);
+    m_pnlSepet = new QWidget(page);
+    m_pnlSepet->setObjectName(u"pnlSepet"_s);
+    auto *sepetLayout = new QVBoxLayout(m_pnlSepet);
     sepetLayout->setContentsMargins(0, 0, 0, 0);
-    m_grid = new TSepetGrid(sepet);
+    m_grid = new TSepetGrid(m_pnlSepet);
     sepetLayout->addWidget(m_grid);
     m_grid->setModel(m_sepetModel);
     connect(m_grid, &TSepetGrid::eksi, this,
@@ -603,26 +629,34 @@ void TMainForm::buildSatisSayfasi()
                 m_grid->rebuild();
         });
     });
-    root->addWidget(sepet, 1);
+    root->addWidget(m_pnlSepet, 1);
 }
 
 void TMainForm::buildYazdirSayfasi()
 {
     QWidget *page = ui->shtYazdir;
     auto *root = new QVBoxLayout(page);
-    root->addStretch(1);
+    m_biletleme = new BiletlemeSayfasi(*m_kayitlar, m_state.prompt, page);
+    root->insertWidget(0, m_biletleme, 1);
+    m_kayitlar->degisti = [this] { m_biletleme->yenileSonra(); };
+    connect(m_biletleme, &BiletlemeSayfasi::degisti, this, &TMainForm::satisGoster);
     auto *bar = new QHBoxLayout;
     m_btnSatis = buyukButon(page, u"btnSatis"_s, u"< Satış"_s);
     m_btnSatis->setProperty("tag", 0);
     connect(m_btnSatis, &QPushButton::clicked, this, [this] { btnSatisClick(0); });
     m_lblTotal = toplamEtiketi(page, u"lblTotal"_s, 0);
     connect(m_lblTotal, &QPushButton::clicked, this, [this] { btnSatisClick(0); });
-    auto *odemeAl = buyukButon(page, u"btnOdemeAl"_s, u"Ödeme Al >"_s);
-    odemeAl->setProperty("tag", 2);
-    connect(odemeAl, &QPushButton::clicked, this, [this] { btnSatisClick(2); });
+    // The print button's menu is not built yet; until then the export sits with the tickets.
+    m_btnDisariyaAktar = buyukButon(page, u"btnDisariyaAktar"_s, u"Dışarıya Aktar"_s);
+    connect(m_btnDisariyaAktar, &QPushButton::clicked, this,
+        [this] { islem([this] { m_kayitlar->disariyaAktar(); }); });
+    m_btnOdemeAl = buyukButon(page, u"btnOdemeAl"_s, u"Ödeme Al >"_s);
+    m_btnOdemeAl->setProperty("tag", 2);
+    connect(m_btnOdemeAl, &QPushButton::clicked, this, [this] { btnSatisClick(2); });
     bar->addWidget(m_btnSatis);
     bar->addWidget(m_lblTotal, 1);
-    bar->addWidget(odemeAl);
+    bar->addWidget(m_btnDisariyaAktar);
+    bar->addWidget(m_btnOdemeAl);
     root->addLayout(bar);
 }
 
@@ -748,13 +782,24 @@ void TMainForm::buildOdemeSayfasi()
     grid->addWidget(m_lblParaUstuDoviz, row, 3);
     grid->setColumnMinimumWidth(1, 220);
     grid->setColumnStretch(3, 1);
-    root->addLayout(grid);
+    grid->setContentsMargins(0, 0, 0, 0);
+    m_pnlOdemeAlanlari = new QWidget(page);
+    m_pnlOdemeAlanlari->setObjectName(u"pnlOdemeAlanlari"_s);
+    m_pnlOdemeAlanlari->setLayout(grid);
+    root->addWidget(m_pnlOdemeAlanlari);
     root->addStretch(1);
 
-    auto *satisComplete = etiket(page, {}, 16, true);
-    satisComplete->setObjectName(u"lblSatisComplete"_s);
-    satisComplete->hide();
-    root->addWidget(satisComplete);
+    auto *ilerleme = new QHBoxLayout;
+    m_lblSatisComplete = etiket(page, {}, 16, true);
+    m_lblSatisComplete->setObjectName(u"lblSatisComplete"_s);
+    m_lblSatisComplete->hide();
+    m_lblRecNo = etiket(page, {}, 16, true);
+    m_lblRecNo->setObjectName(u"lblRecNo"_s);
+    m_lblRecNo->hide();
+    ilerleme->addWidget(m_lblSatisComplete);
+    ilerleme->addStretch(1);
+    ilerleme->addWidget(m_lblRecNo);
+    root->addLayout(ilerleme);
 
     // The sale's documents; shown and enabled by their update handler.
     auto *belgeler = new QHBoxLayout;
@@ -785,9 +830,9 @@ void TMainForm::buildOdemeSayfasi()
     m_btnBiletOlustur = buyukButon(page, u"btnBiletOlustur"_s, u"Biletleri Oluştur"_s, 56);
     m_btnBiletOlustur->setMinimumWidth(170);
     m_btnBiletOlustur->hide();
-    // It stores the sale; until the reservation completion is part of the program it stays
-    // disabled rather than look like it did.
-    m_btnBiletOlustur->setEnabled(false);
+    connect(m_btnBiletOlustur, &QPushButton::clicked, this, [this] {
+        islem([this] { kilitliTamamla([this] { m_tamamlama->btnBiletOlusturClick(); }); });
+    });
     belgeler->addWidget(m_btnBiletOlustur);
     root->addLayout(belgeler);
     root->addSpacing(8);
@@ -796,8 +841,8 @@ void TMainForm::buildOdemeSayfasi()
     m_btnBilet = buyukButon(page, u"btnBilet"_s, u"< Biletle"_s);
     m_btnBilet->setProperty("tag", 1);
     connect(m_btnBilet, &QPushButton::clicked, this, [this] { btnSatisClick(1); });
-    auto *temizle = buyukButon(page, u"cxButton5"_s, u"Temizle"_s);
-    connect(temizle, &QPushButton::clicked, this,
+    m_btnOdemeTemizle = buyukButon(page, u"cxButton5"_s, u"Temizle"_s);
+    connect(m_btnOdemeTemizle, &QPushButton::clicked, this,
         [this] { islem([this] { m_satis->odeme.temizle(); }); });
     auto *passoLig = buyukButon(page, u"btnPassoLig"_s, u"PassoLig"_s);
     passoLig->hide();
@@ -809,7 +854,7 @@ void TMainForm::buildOdemeSayfasi()
     m_btnYeni->setEnabled(false);
     connect(m_btnYeni, &QPushButton::clicked, this, &TMainForm::btnYeniClick);
     bar->addWidget(m_btnBilet);
-    bar->addWidget(temizle);
+    bar->addWidget(m_btnOdemeTemizle);
     bar->addStretch(1);
     bar->addWidget(passoLig);
     bar->addWidget(m_btnYazdir);
@@ -820,9 +865,43 @@ void TMainForm::buildOdemeSayfasi()
 void TMainForm::btnYeniClick()
 {
     islem([this] {
-        if (m_satis->sepet.yeniSatis() && m_belge)
+        if (!m_satis->sepet.yeniSatis())
+            return;
+        kayitlariBosalt();
+        if (m_belge)
             m_belge->yeniSatis();
     });
+}
+
+void TMainForm::kayitlariBosalt()
+{
+    m_kayitlar->yeniSatis();
+    m_tamamlama->yeniSatis();
+}
+
+void TMainForm::kilitliTamamla(const std::function<void()> &completion)
+{
+    m_tamamlaniyor = true;
+    const auto kilidiAc = qScopeGuard([this] { m_tamamlaniyor = false; });
+    satisGoster();
+    completion();
+}
+
+void TMainForm::tamamlamaKilidi()
+{
+    const bool serbest = !m_tamamlaniyor && !m_tamamlama->calisiyor();
+    for (QWidget *widget :
+        std::initializer_list<QWidget *> {m_pnlSatisSol, m_pnlSatisOrta, m_pnlSepet, m_biletleme,
+            m_btnDisariyaAktar, m_btnOdemeAl, m_btnOdemeTemizle, m_pnlOdemeAlanlari})
+        widget->setEnabled(serbest);
+    if (serbest)
+        return;
+    for (QWidget *widget : {m_btnSatis, m_lblTotal, m_btnBilet, m_btnBiletOlustur, m_btnFisKes,
+             m_btnFaturaKes, m_btnYazdir, m_btnYeni})
+        widget->setEnabled(false);
+    m_AFisKes->setEnabled(false);
+    m_AFaturaKes->setEnabled(false);
+    m_ABiletleme->setEnabled(false);
 }
 
 void TMainForm::belgeEylemleriniGoster()
@@ -846,11 +925,12 @@ void TMainForm::belgeEylemleriniGoster()
         a.button->setVisible(a.visible);
         a.button->setEnabled(a.enabled);
     }
-    m_btnBilet->setEnabled(e.btnBiletEnabled);
+    m_btnBilet->setEnabled(e.btnBiletEnabled && m_tamamlama->btnBiletEnabled);
     m_btnBiletOlustur->setVisible(e.biletOlusturVisible);
+    m_btnBiletOlustur->setEnabled(m_tamamlama->btnBiletOlusturEnabled);
     m_txtDiger->setEnabled(e.txtDigerEnabled);
-    m_btnSatis->setEnabled(m_belge->btnSatisEnabled());
-    m_lblTotal->setEnabled(m_belge->lblTotalEnabled());
+    m_btnSatis->setEnabled(m_belge->btnSatisEnabled() && m_tamamlama->btnSatisEnabled);
+    m_lblTotal->setEnabled(m_belge->lblTotalEnabled() && m_tamamlama->lblTotalEnabled);
 }
 
 void TMainForm::odemeAlaniDegisti(QDoubleSpinBox *field)
@@ -877,7 +957,10 @@ void TMainForm::islem(const std::function<void()> &handler)
 
 void TMainForm::btnSatisClick(int tag)
 {
-    islem([this, tag] { m_satis->btnSatisClick(tag); });
+    islem([this, tag] {
+        if (m_satis->btnSatisClick(tag) && tag == 1)
+            m_kayitlar->sayfayaGirildi();
+    });
 }
 
 void TMainForm::satisBaslat()
@@ -1015,7 +1098,7 @@ void TMainForm::satisGoster()
         m_txtDiger->setEnabled(c.acenteId.has_value());
     for (QDoubleSpinBox *field : {m_txtKKarti, m_txtDiger}) {
         if (auto *fill = findChild<QToolButton *>(field->objectName() + u"Kalan"_s))
-            fill->setEnabled(field->isEnabled());
+            fill->setEnabled(field->isEnabledTo(m_pnlOdemeAlanlari));
     }
     m_gbTaksit->setEnabled(o.taksitEnabled);
     {
@@ -1023,10 +1106,16 @@ void TMainForm::satisGoster()
         m_cbTaksitSayisi->setCurrentIndex(
             o.taksitSayisi ? m_cbTaksitSayisi->findData(*o.taksitSayisi) : -1);
     }
+    m_lblSatisComplete->setText(m_tamamlama->lblSatisComplete);
+    m_lblSatisComplete->setVisible(m_tamamlama->lblSatisCompleteVisible);
+    m_lblRecNo->setText(m_tamamlama->lblRecNo);
+    m_lblRecNo->setVisible(m_tamamlama->lblRecNoVisible);
     m_lblParaUstu->setText(m_satis->odeme.paraUstuEtiketi());
     m_txtParaUstu->setText(SatisFormat::odeme(o.txtParaUstu));
     m_txtParaUstu->setStyleSheet(
         m_satis->odeme.paraUstuVar() ? u"color: red;"_s : u"color: black;"_s);
+
+    tamamlamaKilidi();
 
     QWidget *pages[] = {ui->shtSatis, ui->shtYazdir, ui->shtOdeme};
     ui->pc->setCurrentWidget(pages[std::clamp(c.sayfa, 0, 2)]);

@@ -25,9 +25,12 @@ class QMenu;
 class QPushButton;
 class QSpinBox;
 class QTimer;
+class BiletKartKayitlari;
+class BiletlemeSayfasi;
 class FisIslemleri;
 class SatisBelgesi;
 class SatisEkrani;
+class SatisTamamlama;
 class TFBiletBilgi;
 class TFDbBaglantiOlustur;
 class TFFatura;
@@ -61,10 +64,11 @@ public:
     // The reprint dialog; the card and ticket finder opens it with ac(uid).
     TFFisBas *FFisBas() const { return m_fisBas; }
     SatisEkrani &satis() const { return *m_satis; }
-    // The receipt and invoice actions of the payment page; exists once createWindows() ran.
-    // Its CompleteSale step stays empty until the reservation completion is handed in, and
-    // the actions refuse to store a sale until then.
+    // The receipt and invoice actions of the payment page; exists once createWindows() ran,
+    // with the reservation completion as its CompleteSale step.
     SatisBelgesi *belge() const { return m_belge; }
+    BiletKartKayitlari &kayitlar() const { return *m_kayitlar; }
+    SatisTamamlama &tamamlama() const { return *m_tamamlama; }
 
     // The sale's steps of showing the window, once the cashier is logged in: date limits,
     // drop-down widths, the sale tables and reference lists, the origin and the currencies.
@@ -93,6 +97,14 @@ private:
     // The update handler of the receipt and invoice actions and the controls that follow them.
     void belgeEylemleriniGoster();
     void btnYeniClick();
+    // A new or cleared sale: no ticket and card records, the completion's buttons open again.
+    void kayitlariBosalt();
+    // While a completion runs it lets the window handle events: nothing that starts another
+    // one or changes the sale may be used then.
+    void tamamlamaKilidi();
+    // Runs a step that completes the sale with the controls locked from its start on: the
+    // completion itself tells the window only after its first pause for repaints.
+    void kilitliTamamla(const std::function<void()> &completion);
     // Wires a menu item to its window: disabled while the window does not exist; gated by the
     // authority level when it does.
     void wireItem(
@@ -118,8 +130,11 @@ private:
 
     SatisEkrani *m_satis;
     TSepetModel *m_sepetModel;
+    std::unique_ptr<BiletKartKayitlari> m_kayitlar;
+    std::unique_ptr<SatisTamamlama> m_tamamlama;
     TFBiletBilgi *m_biletBilgi = nullptr;
     bool m_gosteriliyor = false;
+    bool m_tamamlaniyor = false;
     // Sale page
     QGroupBox *m_rgUrunGrup;
     QButtonGroup *m_urunGrubu;
@@ -143,7 +158,13 @@ private:
     QPushButton *m_lblTotal2;
     QAction *m_ABiletleme;
     QAction *m_ARehber;
+    QWidget *m_pnlSatisSol;
+    QWidget *m_pnlSatisOrta;
+    QWidget *m_pnlSepet;
     // Ticketing page
+    BiletlemeSayfasi *m_biletleme;
+    QPushButton *m_btnOdemeAl;
+    QPushButton *m_btnDisariyaAktar;
     QPushButton *m_lblTotal;
     QPushButton *m_btnSatis;
     // Payment page
@@ -155,6 +176,10 @@ private:
     QPushButton *m_btnFisKes;
     QPushButton *m_btnFaturaKes;
     QPushButton *m_btnBilet;
+    QPushButton *m_btnOdemeTemizle;
+    QWidget *m_pnlOdemeAlanlari;
+    QLabel *m_lblSatisComplete;
+    QLabel *m_lblRecNo;
     QComboBox *m_cbDovizKodu;
     QDoubleSpinBox *m_txtCurrNakit;
     QDoubleSpinBox *m_txtNakit;

@@ -190,16 +190,17 @@ TEST_F(BelgeEylemleriFormTest, AnAgencyWithAnOpenAccountAmountOffersOnlyBiletler
     EXPECT_FALSE(shown(u"btnFisKes"_s));
     EXPECT_FALSE(shown(u"btnFaturaKes"_s));
     EXPECT_TRUE(shown(u"btnBiletOlustur"_s));
-    EXPECT_FALSE(button(u"btnBiletOlustur"_s)->isEnabled());
+    EXPECT_TRUE(button(u"btnBiletOlustur"_s)->isEnabled());
     QApplication::processEvents();
     saveScreenshot(*form, u"payment-open-account"_s);
 }
 
-// Until the reservation completion is handed in, no action may act as if the sale was stored:
-// no receipt, no document flags, the sale stays open.
+// Without a completion step no action may act as if the sale was stored: no receipt, no
+// document flags, the sale stays open. The window hands one in; this takes it away again.
 TEST_F(BelgeEylemleriFormTest, WithoutTheCompletionStepBothActionsRefuse)
 {
-    ASSERT_FALSE(form->belge()->CompleteSale);
+    ASSERT_TRUE(form->belge()->CompleteSale);
+    form->belge()->CompleteSale = nullptr;
     const struct
     {
         const char *eylem;
@@ -253,14 +254,12 @@ TEST_F(BelgeEylemleriFormTest, WithoutTheCompletionStepBothActionsRefuse)
 
 TEST_F(BelgeEylemleriFormTest, FisKesPrintsTheBasketAndClosesTheSale)
 {
-    // A stand-in for the reservation completion, which is not part of the program yet: it
-    // stores nothing and only marks the sale stored, as the real one does on success.
+    // The window's own completion, counted on its way to the park database.
     int tamamlamalar = 0;
+    const std::function<bool()> tamamla = form->belge()->CompleteSale;
     form->belge()->CompleteSale = [&] {
         ++tamamlamalar;
-        booth.state().FRezOlusturudu = true;
-        booth.state().LastOperationId = 910001;
-        return true;
+        return tamamla();
     };
     sepetiDoldurVeOde();
     cevaplar({true});
@@ -269,6 +268,8 @@ TEST_F(BelgeEylemleriFormTest, FisKesPrintsTheBasketAndClosesTheSale)
     EXPECT_EQ(booth.prompt.questions, QStringList {u"Fiş kesilecek emin misiniz ?"_s});
     EXPECT_TRUE(booth.prompt.messages.isEmpty()) << booth.prompt.messages.join(u'\n').toStdString();
     EXPECT_EQ(tamamlamalar, 1);
+    EXPECT_TRUE(booth.state().FRezOlusturudu);
+    EXPECT_GT(booth.state().LastOperationId, 0);
     const QList<QList<QPair<int, double>>> fisler = this->fisler();
     ASSERT_EQ(fisler.size(), 1) << sim.operations().join(u' ').toStdString();
     // The basket's one row, 2 × 450, as the park splits it into register departments.
@@ -295,7 +296,8 @@ TEST_F(BelgeEylemleriFormTest, FisKesPrintsTheBasketAndClosesTheSale)
     QApplication::processEvents();
     saveScreenshot(*form, u"payment-after-receipt"_s);
 
-    // "Yeni Satış >|" clears the sale and opens it again.
+    // "Yeni Satış >|" clears the sale and opens it again (the tickets are not printed: it asks).
+    cevaplar({true});
     click(u"btnYeni"_s);
     EXPECT_EQ(page(), u"shtSatis"_s);
     EXPECT_TRUE(booth.state().TSepet.isEmpty());
@@ -311,11 +313,6 @@ TEST_F(BelgeEylemleriFormTest, FisKesPrintsTheBasketAndClosesTheSale)
 // A new sale the cashier declines (tickets not printed yet) keeps the closed sale as it is.
 TEST_F(BelgeEylemleriFormTest, ADeclinedNewSaleKeepsTheSaleClosed)
 {
-    form->belge()->CompleteSale = [&] {
-        booth.state().FRezOlusturudu = true;
-        return true;
-    };
-    form->satis().sepet.yazdirilmamisVar = [] { return true; };
     sepetiDoldurVeOde();
     cevaplar({true, false});
     click(u"btnFisKes"_s);
@@ -330,11 +327,6 @@ TEST_F(BelgeEylemleriFormTest, ADeclinedNewSaleKeepsTheSaleClosed)
 
 TEST_F(BelgeEylemleriFormTest, FaturaKesKeepsTheDetailsAndClosesTheSaleWithoutAReceipt)
 {
-    // Stand-in for the reservation completion, as above.
-    form->belge()->CompleteSale = [&] {
-        booth.state().FRezOlusturudu = true;
-        return true;
-    };
     QTimer driver;
     QObject::connect(&driver, &QTimer::timeout, form.get(), [this] {
         TFFatura *dialog = form->FFatura();
@@ -360,7 +352,9 @@ TEST_F(BelgeEylemleriFormTest, FaturaKesKeepsTheDetailsAndClosesTheSaleWithoutAR
     EXPECT_FALSE(button(u"btnSatis"_s)->isEnabled());
     EXPECT_FALSE(button(u"btnFisKes"_s)->isEnabled());
     EXPECT_FALSE(button(u"btnFaturaKes"_s)->isEnabled());
+    EXPECT_TRUE(booth.state().FRezOlusturudu);
 
+    cevaplar({true});
     click(u"btnYeni"_s);
     EXPECT_FALSE(booth.state().FFaturaKesildi);
     EXPECT_FALSE(booth.state().TFatura);

@@ -1,0 +1,221 @@
+#include "../fiscal/SimulatorProcess.h"
+
+#include "app/LoginFlow.h"
+#include "app/StartUp.h"
+#include "forms/BiletlemeSayfasi.h"
+#include "forms/TMainForm.h"
+#include "forms/TUrunTile.h"
+#include "forms/TUrunTileControl.h"
+#include "sale/SatisTamamlama.h"
+#include "support/BoothFixture.h"
+#include "tickets/BiletKartKayitlari.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QJsonObject>
+#include <QLayout>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSqlQuery>
+#include <QTabWidget>
+#include <QTest>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+using namespace std::chrono_literals;
+
+namespace {
+
+// The main window of booth 12 on the park database of this binary, a level-1 cashier logged
+// in, its register at a simulator process.
+class BiletlemeFormTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        QString error;
+        ASSERT_TRUE(sim.start(&error)) << error.toStdString();
+        booth.connectToTestDatabases();
+        booth.writeConfig(u"Sistem"_s, u"NeskNo"_s, u"12"_s);
+        booth.writeConfig(u"Sistem"_s, u"Misafir Seçimi (Yerli(1), Yabancı(0)"_s, u"1"_s);
+        booth.writeConfig(u"YazarKasa"_s, u"IP"_s, u"127.0.0.1"_s);
+        booth.writeConfig(u"YazarKasa"_s, u"Port"_s, QString::number(sim.port()));
+        booth.writeConfig(u"YazarKasa"_s, u"TerminalNo"_s, u"T1"_s);
+        booth.writeConfig(u"YazarKasa"_s, u"KasiyerNo"_s, u"1"_s);
+        booth.writeConfig(u"YazarKasa"_s, u"KasiyerSifre"_s, u"1234"_s);
+        booth.state().yk.setTimeout(2000ms);
+        form = std::make_unique<TMainForm>(booth.state());
+        ASSERT_FALSE(form->terminateRequested());
+        form->createWindows();
+        ASSERT_TRUE(LoginFlow(booth.state()).Giris(u"seviye1@kavrupol.demo"_s, u"Kavrupol-1"_s));
+        StartUp(booth.state()).AfterLogin();
+        form->satisBaslat();
+        ASSERT_TRUE(booth.prompt.messages.isEmpty())
+            << booth.prompt.messages.join(u'\n').toStdString();
+        form->setAttribute(Qt::WA_DontShowOnScreen);
+        form->layout()->activate();
+    }
+
+    template<typename T>
+    T *find(const QString &name)
+    {
+        T *widget = form->findChild<T *>(name);
+        EXPECT_NE(widget, nullptr) << name.toStdString();
+        return widget;
+    }
+    void click(const QString &name) { find<QAbstractButton>(name)->click(); }
+    bool enabled(const QString &name) { return find<QWidget>(name)->isEnabled(); }
+    QString page() { return find<QTabWidget>(u"pc"_s)->currentWidget()->objectName(); }
+    QVariant deger(const QString &sql, const QVariantList &parameters)
+    {
+        QSqlQuery q = booth.state().connections.DB.execute(sql, parameters);
+        return q.next() ? q.value(0) : QVariant();
+    }
+    int kapaliFisler() const
+    {
+        int count = 0;
+        for (const QJsonObject &entry : sim.journal())
+            count += entry.value(u"tur"_s).toString() == u"Fis"_s
+                && entry.value(u"durum"_s).toString() == u"Kapandi"_s;
+        return count;
+    }
+    // The window as it is painted once the deferred rebuilds of the ticketing page ran.
+    void resim(const QString &name)
+    {
+        QApplication::processEvents();
+        saveScreenshot(*form, name);
+    }
+
+    SimulatorProcess sim;
+    BoothFixture booth;
+    std::unique_ptr<TMainForm> form;
+};
+
+TEST_F(BiletlemeFormTest, ASaleFromTheTilesToTheReceiptIsStoredWithItsGuests)
+{
+    QTest::mouseClick(find<TUrunTileControl>(u"tcTasksState"_s)->tile(4901), Qt::LeftButton);
+    click(u"btnYetiskin"_s);
+    click(u"btnYetiskin"_s);
+    click(u"btnCocuk"_s);
+    resim(u"sale-basket-filled"_s);
+
+    click(u"btnBiletle"_s);
+    ASSERT_EQ(page(), u"shtYazdir"_s);
+    QApplication::processEvents();
+    auto *sayfa = find<BiletlemeSayfasi>(u"BiletlemeSayfasi"_s);
+    EXPECT_EQ(form->kayitlar().TBilet.size(), 3);
+    EXPECT_EQ(sayfa->findChildren<QWidget *>(u"pnlBilet"_s).size(), 3);
+    EXPECT_TRUE(enabled(u"btnDisariyaAktar"_s));
+    resim(u"ticketing-tickets"_s);
+
+    click(u"btnOdemeAl"_s);
+    ASSERT_EQ(page(), u"shtOdeme"_s);
+    click(u"txtCurrNakitKalan"_s);
+    ASSERT_EQ(find<QLineEdit>(u"txtParaUstu"_s)->text(), u"0,00 "_s);
+
+    // While the completion runs, the window handles timers: nothing that changes the sale or
+    // starts another completion may be usable then.
+    const QStringList kilitli {u"btnFisKes"_s, u"btnFaturaKes"_s, u"btnBiletOlustur"_s,
+        u"btnBilet"_s, u"btnSatis"_s, u"btnOdemeAl"_s, u"btnYazdir"_s, u"btnYeni"_s, u"cxButton5"_s,
+        u"pnlOdemeAlanlari"_s, u"pnlSepet"_s, u"pnlSatisOrta"_s, u"BiletlemeSayfasi"_s};
+    int ornekler = 0;
+    QStringList acikKalanlar;
+    QTimer gozcu;
+    QObject::connect(&gozcu, &QTimer::timeout, form.get(), [&] {
+        if (!form->tamamlama().calisiyor())
+            return;
+        ++ornekler;
+        for (const QString &name : kilitli) {
+            if (enabled(name) && !acikKalanlar.contains(name))
+                acikKalanlar << name;
+        }
+        if (find<QAction>(u"AFisKes"_s)->isEnabled() && !acikKalanlar.contains(u"AFisKes"_s))
+            acikKalanlar << u"AFisKes"_s;
+    });
+    gozcu.start(5);
+    booth.prompt.answers.enqueue(true);
+    click(u"btnFisKes"_s);
+    gozcu.stop();
+
+    EXPECT_TRUE(booth.prompt.messages.isEmpty()) << booth.prompt.messages.join(u'\n').toStdString();
+    EXPECT_GT(ornekler, 0);
+    EXPECT_TRUE(acikKalanlar.isEmpty()) << acikKalanlar.join(u' ').toStdString();
+    const MainState &s = booth.state();
+    EXPECT_TRUE(s.FRezOlusturudu);
+    EXPECT_TRUE(s.FFisKesildi);
+    const int op = s.LastOperationId;
+    ASSERT_GT(op, 0);
+    EXPECT_EQ(deger(u"SELECT COUNT(*) FROM PACKAGETOUR_RESERVATION WHERE OPERATIONID = ?"_s, {op})
+                  .toInt(),
+        1);
+    EXPECT_EQ(deger(u"SELECT COUNT(*) FROM PACKAGETOUR_RESERVATION_GUEST G"
+                    " JOIN PACKAGETOUR_RESERVATION R ON R.ID = G.RESID WHERE R.OPERATIONID = ?"_s,
+                  {op})
+                  .toInt(),
+        3);
+    for (const TBiletKaydi &bilet : form->kayitlar().TBilet)
+        EXPECT_EQ(bilet.OPERATIONID, op);
+    EXPECT_EQ(kapaliFisler(), 1) << sim.operations().join(u' ').toStdString();
+    EXPECT_TRUE(enabled(u"btnYazdir"_s));
+    EXPECT_TRUE(enabled(u"btnYeni"_s));
+    EXPECT_FALSE(enabled(u"btnSatis"_s));
+    EXPECT_FALSE(enabled(u"btnBilet"_s));
+    EXPECT_FALSE(enabled(u"btnFisKes"_s));
+    EXPECT_TRUE(enabled(u"pnlOdemeAlanlari"_s));
+    resim(u"payment-stored"_s);
+
+    // Nothing is printed yet: the new sale asks, and a kept sale stays on the screen.
+    booth.prompt.answers.enqueue(false);
+    click(u"btnYeni"_s);
+    EXPECT_EQ(booth.prompt.questions.last(), u"Devam etmek istiyor musunuz ?"_s);
+    EXPECT_EQ(page(), u"shtOdeme"_s);
+    EXPECT_EQ(form->kayitlar().TBilet.size(), 3);
+    booth.prompt.answers.enqueue(true);
+    click(u"btnYeni"_s);
+    EXPECT_EQ(page(), u"shtSatis"_s);
+    EXPECT_TRUE(form->kayitlar().TBilet.isEmpty());
+    EXPECT_TRUE(s.TSepet.isEmpty());
+    EXPECT_TRUE(enabled(u"btnSatis"_s));
+    EXPECT_TRUE(enabled(u"btnBilet"_s));
+    EXPECT_FALSE(enabled(u"btnYeni"_s));
+}
+
+// "Biletleri Oluştur" stores a sale without a document (here: paid on the agency's open
+// account) and closes it like a receipt does.
+TEST_F(BiletlemeFormTest, BiletleriOlusturStoresAnOpenAccountSale)
+{
+    auto *acente = find<QComboBox>(u"cbAcente"_s);
+    acente->setCurrentIndex(acente->findText(u"GEZGIN TURIZM"_s));
+    emit acente->activated(acente->currentIndex());
+    QTest::mouseClick(find<TUrunTileControl>(u"tcTasksState"_s)->tile(4901), Qt::LeftButton);
+    click(u"btnYetiskin"_s);
+    click(u"btnBiletle"_s);
+    click(u"btnOdemeAl"_s);
+    click(u"txtDigerKalan"_s);
+    ASSERT_FALSE(find<QWidget>(u"btnBiletOlustur"_s)->isHidden());
+    ASSERT_TRUE(enabled(u"btnBiletOlustur"_s));
+    click(u"btnBiletOlustur"_s);
+
+    EXPECT_TRUE(booth.prompt.messages.isEmpty()) << booth.prompt.messages.join(u'\n').toStdString();
+    const int op = booth.state().LastOperationId;
+    ASSERT_GT(op, 0);
+    EXPECT_EQ(deger(u"SELECT COUNT(*) FROM PACKAGETOUR_RESERVATION WHERE OPERATIONID = ?"_s, {op})
+                  .toInt(),
+        1);
+    EXPECT_EQ(kapaliFisler(), 0);
+    EXPECT_FALSE(enabled(u"btnBiletOlustur"_s));
+    EXPECT_FALSE(enabled(u"btnSatis"_s));
+    EXPECT_FALSE(enabled(u"lblTotal"_s));
+    EXPECT_FALSE(enabled(u"btnBilet"_s));
+    EXPECT_TRUE(enabled(u"btnYazdir"_s));
+    EXPECT_TRUE(enabled(u"btnYeni"_s));
+
+    booth.prompt.answers.enqueue(true);
+    click(u"btnYeni"_s);
+    EXPECT_TRUE(enabled(u"btnBiletOlustur"_s));
+    EXPECT_TRUE(enabled(u"btnSatis"_s));
+}
+
+} // namespace
