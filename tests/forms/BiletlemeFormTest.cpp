@@ -13,12 +13,14 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QFile>
 #include <QJsonObject>
 #include <QLayout>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSqlQuery>
 #include <QTabWidget>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -166,6 +168,18 @@ TEST_F(BiletlemeFormTest, ASaleFromTheTilesToTheReceiptIsStoredWithItsGuests)
     EXPECT_TRUE(enabled(u"pnlOdemeAlanlari"_s));
     resim(u"payment-stored"_s);
 
+    // The stored tickets go out through the ticketing page's export, one line each.
+    QTemporaryDir klasor;
+    ASSERT_TRUE(klasor.isValid());
+    booth.prompt.files.enqueue(klasor.filePath(u"biletler"_s));
+    click(u"btnDisariyaAktar"_s);
+    QFile csv(klasor.filePath(u"biletler.csv"_s));
+    ASSERT_TRUE(csv.open(QIODevice::ReadOnly)) << booth.prompt.messages.join(u'\n').toStdString();
+    const QList<QByteArray> satirlar = csv.readAll().split('\n');
+    ASSERT_EQ(satirlar.size(), 5);
+    EXPECT_EQ(satirlar[0], "BILETTIPI;BILETKODU;ISLEMONYAKODU;SIRANO\r");
+    EXPECT_TRUE(satirlar[4].isEmpty());
+
     // Nothing is printed yet: the new sale asks, and a kept sale stays on the screen.
     booth.prompt.answers.enqueue(false);
     click(u"btnYeni"_s);
@@ -180,6 +194,28 @@ TEST_F(BiletlemeFormTest, ASaleFromTheTilesToTheReceiptIsStoredWithItsGuests)
     EXPECT_TRUE(enabled(u"btnSatis"_s));
     EXPECT_TRUE(enabled(u"btnBilet"_s));
     EXPECT_FALSE(enabled(u"btnYeni"_s));
+}
+
+// Clearing the basket takes the ticket records with it; a clearing the cashier declines does
+// not.
+TEST_F(BiletlemeFormTest, ClearingTheBasketEmptiesTheTicketingPage)
+{
+    QTest::mouseClick(find<TUrunTileControl>(u"tcTasksState"_s)->tile(4901), Qt::LeftButton);
+    click(u"btnYetiskin"_s);
+    click(u"btnCocuk"_s);
+    click(u"btnBiletle"_s);
+    click(u"btnSatis"_s);
+    ASSERT_EQ(page(), u"shtSatis"_s);
+    auto *sayfa = find<BiletlemeSayfasi>(u"BiletlemeSayfasi"_s);
+    for (const bool temizle : {false, true}) {
+        SCOPED_TRACE(temizle ? "cleared" : "kept");
+        booth.prompt.answers.enqueue(temizle);
+        click(u"btnTemizle"_s);
+        QApplication::processEvents();
+        const qsizetype kalan = temizle ? 0 : 2;
+        EXPECT_EQ(form->kayitlar().TBilet.size(), kalan);
+        EXPECT_EQ(sayfa->findChildren<QWidget *>(u"pnlBilet"_s).size(), kalan);
+    }
 }
 
 // "Biletleri Oluştur" stores a sale without a document (here: paid on the agency's open
