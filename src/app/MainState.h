@@ -15,7 +15,9 @@
 #include "sale/TUrunKaydi.h"
 
 #include <QList>
+#include <QLibrary>
 #include <QString>
+#include <memory>
 #include <optional>
 
 class Prompt;
@@ -51,6 +53,9 @@ public:
     QString FYazarKasaTerminalNo;
     int FYazarKasaKasiyerNo = 0;
     QString FYazarKasaKasiyerSifre;
+    // The card-reader library, loaded from the program folder unless the reader types like a
+    // keyboard.
+    std::unique_ptr<QLibrary> OkuyucuLibHandle;
     bool FKartOkuyucuKeyboardEmulation = false;
     QString FKartOkuyuPort;
     QString FBarkodOkuyucuPort;

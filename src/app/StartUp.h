@@ -27,6 +27,7 @@ public:
 
 private:
     void readBoothSettings();
+    void loadCardReaderLibrary();
 
     MainState &m_state;
 };

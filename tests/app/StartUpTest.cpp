@@ -59,6 +59,7 @@ TEST(StartUp, AStartAndALoginLeaveEveryKeyInTheFilesAndTheBoothStateSet)
     booth.connectToTestDatabases();
     booth.writeConfig(u"Sistem"_s, u"NeskNo"_s, u"12"_s);
     booth.writeConfig(u"Sistem"_s, u"Form Basligi"_s, u"2"_s);
+    booth.writeConfig(u"KartOkuyucu"_s, u"KeyboardEmulation"_s, u"0"_s);
     MainState &state = booth.state();
     StartUp startUp(state);
     ASSERT_EQ(startUp.FormCreate(), StartUp::Outcome::Continue)
@@ -74,7 +75,9 @@ TEST(StartUp, AStartAndALoginLeaveEveryKeyInTheFilesAndTheBoothStateSet)
     ASSERT_TRUE(LoginFlow(state).Giris(u"seviye1@kavrupol.demo"_s, u"Kavrupol-1"_s))
         << booth.prompt.messages.join(u'\n').toStdString();
     startUp.AfterLogin();
-    EXPECT_TRUE(booth.prompt.messages.isEmpty()) << booth.prompt.messages.join(u'\n').toStdString();
+    // The reader's library is not in the program folder of a test booth.
+    EXPECT_EQ(booth.prompt.messages, QStringList{u"Okuyucu için \"USB14MLib.dll\" yüklenemedi!"_s});
+    EXPECT_EQ(state.OkuyucuLibHandle, nullptr);
     EXPECT_EQ(state.FYerli, u"1444"_s);
     EXPECT_EQ(state.FYabanci, u"1453"_s);
     EXPECT_EQ(state.ReceiptLimit, 1200);

@@ -96,8 +96,9 @@ TEST_F(SatisEkraniFormTest, TheSalePageHasItsControlsUnderTheirNamesAndCaptions)
         {u"btnYabanci"_s, u"Yabancı"_s}};
     for (const auto &b : buttons) {
         auto *button = find<QAbstractButton>(b.name);
-        if (button)
+        if (button) {
             EXPECT_EQ(button->text(), b.caption) << b.name.toStdString();
+        }
     }
     EXPECT_EQ(find<QGroupBox>(u"rgUrunGrup"_s)->title(), u"Ürün Grubu"_s);
     EXPECT_TRUE(find<QRadioButton>(u"rbBilet"_s)->isChecked());

@@ -207,9 +207,10 @@ TEST_F(SepetTest, TheAdministratorsQuantityBox)
         ekle(c.urun, KisiTipi::Yetiskin);
         EXPECT_EQ(anahtarlar(s), c.rows) << c.name;
         EXPECT_EQ(booth.prompt.questions.size(), c.answer ? 1 : 0) << c.name;
-        if (c.answer)
+        if (c.answer) {
             EXPECT_EQ(booth.prompt.questions.first(),
                 u"5 Adet PNR Satış İşlemi Tamamlandığında Oluşturulacak Devam Edilsin mi?"_s);
+        }
     }
 }
 

@@ -12,6 +12,8 @@ using namespace Qt::StringLiterals;
 BoothFixture::BoothFixture()
 {
     QDir().mkpath(appFolder());
+    // No card-reader library on a test machine: the booth's reader types like a keyboard.
+    writeConfig(u"KartOkuyucu"_s, u"KeyboardEmulation"_s, u"1"_s);
 }
 
 void BoothFixture::writeConfig(const QString &section, const QString &key, const QString &value)
