@@ -7,6 +7,7 @@
 #include "forms/TUrunTile.h"
 #include "forms/TUrunTileControl.h"
 #include "sale/SatisTamamlama.h"
+#include "SaleWindowFixture.h"
 #include "support/BoothFixture.h"
 #include "tickets/BiletKartKayitlari.h"
 
@@ -32,42 +33,16 @@ namespace {
 
 // The main window of booth 12 on the park database of this binary, a level-1 cashier logged
 // in, its register at a simulator process.
-class BiletlemeFormTest : public ::testing::Test
+class BiletlemeFormTest : public SaleWindowFixture
 {
 protected:
     void SetUp() override
     {
         QString error;
         ASSERT_TRUE(sim.start(&error)) << error.toStdString();
-        booth.connectToTestDatabases();
-        booth.writeConfig(u"Sistem"_s, u"NeskNo"_s, u"12"_s);
-        booth.writeConfig(u"Sistem"_s, u"Misafir Seçimi (Yerli(1), Yabancı(0)"_s, u"1"_s);
-        booth.writeConfig(u"YazarKasa"_s, u"IP"_s, u"127.0.0.1"_s);
-        booth.writeConfig(u"YazarKasa"_s, u"Port"_s, QString::number(sim.port()));
-        booth.writeConfig(u"YazarKasa"_s, u"TerminalNo"_s, u"T1"_s);
-        booth.writeConfig(u"YazarKasa"_s, u"KasiyerNo"_s, u"1"_s);
-        booth.writeConfig(u"YazarKasa"_s, u"KasiyerSifre"_s, u"1234"_s);
-        booth.state().yk.setTimeout(2000ms);
-        form = std::make_unique<TMainForm>(booth.state());
-        ASSERT_FALSE(form->terminateRequested());
-        form->createWindows();
-        ASSERT_TRUE(LoginFlow(booth.state()).Giris(u"seviye1@kavrupol.demo"_s, u"Kavrupol-1"_s));
-        StartUp(booth.state()).AfterLogin();
-        form->satisBaslat();
-        ASSERT_TRUE(booth.prompt.messages.isEmpty())
-            << booth.prompt.messages.join(u'\n').toStdString();
-        form->setAttribute(Qt::WA_DontShowOnScreen);
-        form->layout()->activate();
+        openWindow(&sim);
     }
 
-    template<typename T>
-    T *find(const QString &name)
-    {
-        T *widget = form->findChild<T *>(name);
-        EXPECT_NE(widget, nullptr) << name.toStdString();
-        return widget;
-    }
-    void click(const QString &name) { find<QAbstractButton>(name)->click(); }
     bool enabled(const QString &name) { return find<QWidget>(name)->isEnabled(); }
     QString page() { return find<QTabWidget>(u"pc"_s)->currentWidget()->objectName(); }
     QVariant deger(const QString &sql, const QVariantList &parameters)
@@ -91,8 +66,6 @@ protected:
     }
 
     SimulatorProcess sim;
-    BoothFixture booth;
-    std::unique_ptr<TMainForm> form;
 };
 
 TEST_F(BiletlemeFormTest, ASaleFromTheTilesToTheReceiptIsStoredWithItsGuests)

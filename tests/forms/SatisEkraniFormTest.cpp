@@ -6,6 +6,7 @@
 #include "forms/TUrunTile.h"
 #include "forms/TUrunTileControl.h"
 #include "sale/SatisEkrani.h"
+#include "SaleWindowFixture.h"
 #include "support/BoothFixture.h"
 
 #include <QAction>
@@ -30,35 +31,11 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-class SatisEkraniFormTest : public ::testing::Test
+class SatisEkraniFormTest : public SaleWindowFixture
 {
 protected:
-    void SetUp() override
-    {
-        booth.connectToTestDatabases();
-        booth.writeConfig(u"Sistem"_s, u"NeskNo"_s, u"12"_s);
-        booth.writeConfig(u"Sistem"_s, u"Misafir Seçimi (Yerli(1), Yabancı(0)"_s, u"1"_s);
-        form = std::make_unique<TMainForm>(booth.state());
-        ASSERT_FALSE(form->terminateRequested());
-        form->createWindows();
-        ASSERT_TRUE(LoginFlow(booth.state()).Giris(u"seviye1@kavrupol.demo"_s, u"Kavrupol-1"_s));
-        StartUp(booth.state()).AfterLogin();
-        form->satisBaslat();
-        ASSERT_TRUE(booth.prompt.messages.isEmpty())
-            << booth.prompt.messages.join(u'\n').toStdString();
-        // Laid out as on the screen, without the login of a real show.
-        form->setAttribute(Qt::WA_DontShowOnScreen);
-        form->layout()->activate();
-    }
+    void SetUp() override { openWindow(); }
 
-    template<typename T>
-    T *find(const QString &name)
-    {
-        T *widget = form->findChild<T *>(name);
-        EXPECT_NE(widget, nullptr) << name.toStdString();
-        return widget;
-    }
-    void click(const QString &name) { find<QAbstractButton>(name)->click(); }
     // The grid's buttons act once their click has returned.
     void settle() { QApplication::processEvents(); }
     QString recordText(int row, const QString &name)
@@ -75,8 +52,6 @@ protected:
         return u"<no %1>"_s.arg(name);
     }
 
-    BoothFixture booth;
-    std::unique_ptr<TMainForm> form;
 };
 
 TEST_F(SatisEkraniFormTest, TheSalePageHasItsControlsUnderTheirNamesAndCaptions)
