@@ -2,8 +2,6 @@
 // demo park, beside the same statements issued as bare SQL in one transaction: the cost of
 // the completion's own work over the database's. The 50 ms pause after each procedure call is
 // set to zero in both.
-#include "app/LoginFlow.h"
-#include "app/StartUp.h"
 #include "data/Transaction.h"
 #include "sale/SatisEkrani.h"
 #include "sale/SatisTamamlama.h"
@@ -22,16 +20,11 @@ struct Booth
 {
     Booth()
     {
-        booth.connectToTestDatabases();
-        booth.writeConfig(u"Sistem"_s, u"NeskNo"_s, u"12"_s);
-        booth.writeConfig(u"Sistem"_s, u"Misafir Seçimi (Yerli(1), Yabancı(0)"_s, u"1"_s);
-        MainState &s = booth.state();
-        StartUp startUp(s);
-        if (startUp.FormCreate() != StartUp::Outcome::Continue
-            || !LoginFlow(s).Giris(u"seviye1@kavrupol.demo"_s, u"Kavrupol-1"_s))
+        booth.prepareBooth12();
+        if (!booth.startAndLogIn())
             qFatal(
                 "the demo booth did not start: %s", qPrintable(booth.prompt.messages.join(u'\n')));
-        startUp.AfterLogin();
+        MainState &s = booth.state();
         satis = std::make_unique<SatisEkrani>(s);
         satis->FormShow();
         kayitlar = std::make_unique<BiletKartKayitlari>(s, satis->odeme);

@@ -1,8 +1,6 @@
 // Adding one guest to the basket (session tag, price function, post, totals) against the
 // demo park, and recomputing the totals of a 50-row basket. The add reports how many
 // statements the server ran per guest (from its transaction counter).
-#include "app/LoginFlow.h"
-#include "app/StartUp.h"
 #include "sale/KisiTipi.h"
 #include "sale/SatisEkrani.h"
 #include "support/BoothFixture.h"
@@ -18,16 +16,11 @@ struct Booth
 {
     Booth()
     {
-        booth.connectToTestDatabases();
-        booth.writeConfig(u"Sistem"_s, u"NeskNo"_s, u"12"_s);
-        booth.writeConfig(u"Sistem"_s, u"Misafir Seçimi (Yerli(1), Yabancı(0)"_s, u"1"_s);
-        MainState &s = booth.state();
-        StartUp startUp(s);
-        if (startUp.FormCreate() != StartUp::Outcome::Continue
-            || !LoginFlow(s).Giris(u"seviye1@kavrupol.demo"_s, u"Kavrupol-1"_s))
+        booth.prepareBooth12();
+        if (!booth.startAndLogIn())
             qFatal(
                 "the demo booth did not start: %s", qPrintable(booth.prompt.messages.join(u'\n')));
-        startUp.AfterLogin();
+        MainState &s = booth.state();
         satis = std::make_unique<SatisEkrani>(s);
         satis->FormShow();
     }

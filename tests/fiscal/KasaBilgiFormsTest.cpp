@@ -55,8 +55,9 @@ protected:
         const QString dir = qEnvironmentVariable("NESK_SCREENSHOT_DIR");
         const QImage image = widget.grab().toImage();
         ASSERT_FALSE(image.isNull());
-        if (!dir.isEmpty())
+        if (!dir.isEmpty()) {
             EXPECT_TRUE(image.save(QDir(dir).filePath(name)));
+        }
     }
 
     SimulatorProcess sim {{u"--cashier"_s, u"1:1234"_s, u"--cashier"_s, u"7:9999"_s}};

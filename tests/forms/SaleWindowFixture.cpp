@@ -1,8 +1,6 @@
 #include "SaleWindowFixture.h"
 
 #include "../fiscal/SimulatorProcess.h"
-#include "app/LoginFlow.h"
-#include "app/StartUp.h"
 
 #include <QLayout>
 
@@ -11,9 +9,7 @@ using namespace std::chrono_literals;
 
 void SaleWindowFixture::openWindow(const SimulatorProcess *register_)
 {
-    booth.connectToTestDatabases();
-    booth.writeConfig(u"Sistem"_s, u"NeskNo"_s, u"12"_s);
-    booth.writeConfig(u"Sistem"_s, u"Misafir Seçimi (Yerli(1), Yabancı(0)"_s, u"1"_s);
+    booth.prepareBooth12();
     if (register_) {
         booth.writeConfig(u"YazarKasa"_s, u"IP"_s, u"127.0.0.1"_s);
         booth.writeConfig(u"YazarKasa"_s, u"Port"_s, QString::number(register_->port()));
@@ -25,8 +21,7 @@ void SaleWindowFixture::openWindow(const SimulatorProcess *register_)
     form = std::make_unique<TMainForm>(booth.state());
     ASSERT_FALSE(form->terminateRequested());
     form->createWindows();
-    ASSERT_TRUE(LoginFlow(booth.state()).Giris(u"seviye1@kavrupol.demo"_s, u"Kavrupol-1"_s));
-    StartUp(booth.state()).AfterLogin();
+    ASSERT_TRUE(booth.logInCashier()) << booth.prompt.messages.join(u'\n').toStdString();
     form->satisBaslat();
     ASSERT_TRUE(booth.prompt.messages.isEmpty()) << booth.prompt.messages.join(u'\n').toStdString();
     form->setAttribute(Qt::WA_DontShowOnScreen);

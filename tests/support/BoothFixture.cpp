@@ -1,6 +1,8 @@
 #include "support/BoothFixture.h"
 
 #include "app/IniSettings.h"
+#include "app/LoginFlow.h"
+#include "app/StartUp.h"
 #include "data/InvertText.h"
 #include "support/TestDatabases.h"
 
@@ -41,6 +43,26 @@ MainState &BoothFixture::state(const RunMode &mode)
     if (!m_state)
         m_state = std::make_unique<MainState>(mode, appFolder(), configIniPath(), prompt);
     return *m_state;
+}
+
+void BoothFixture::prepareBooth12()
+{
+    connectToTestDatabases();
+    writeConfig(u"Sistem"_s, u"NeskNo"_s, u"12"_s);
+    writeConfig(u"Sistem"_s, u"Misafir Seçimi (Yerli(1), Yabancı(0)"_s, u"1"_s);
+}
+
+bool BoothFixture::logInCashier()
+{
+    if (!LoginFlow(state()).Giris(u"seviye1@kavrupol.demo"_s, u"Kavrupol-1"_s))
+        return false;
+    StartUp(state()).AfterLogin();
+    return true;
+}
+
+bool BoothFixture::startAndLogIn()
+{
+    return StartUp(state()).FormCreate() == StartUp::Outcome::Continue && logInCashier();
 }
 
 void saveScreenshot(QWidget &widget, const QString &name)

@@ -24,6 +24,14 @@ public:
 
     MainState &state(const RunMode &mode = {});
 
+    // Booth 12 on the test databases, its guests domestic unless a test says otherwise.
+    void prepareBooth12();
+    // A level-1 cashier of the demo park logged in, and the steps that follow a login. False
+    // when the portal refused (its messages are in the prompt).
+    bool logInCashier();
+    // The start-up steps, then logInCashier().
+    bool startAndLogIn();
+
     ScriptedPrompt prompt;
 
 private:

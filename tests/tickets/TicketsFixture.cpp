@@ -1,23 +1,14 @@
 #include "TicketsFixture.h"
 
-#include "app/LoginFlow.h"
-#include "app/StartUp.h"
 #include "support/TestDatabases.h"
 
 using namespace Qt::StringLiterals;
 
 void TicketsFixture::SetUp()
 {
-    booth.connectToTestDatabases();
-    booth.writeConfig(u"Sistem"_s, u"NeskNo"_s, u"12"_s);
-    booth.writeConfig(u"Sistem"_s, u"Misafir Seçimi (Yerli(1), Yabancı(0)"_s, u"1"_s);
+    booth.prepareBooth12();
+    ASSERT_TRUE(booth.startAndLogIn()) << booth.prompt.messages.join(u'\n').toStdString();
     MainState &s = booth.state();
-    StartUp startUp(s);
-    ASSERT_EQ(startUp.FormCreate(), StartUp::Outcome::Continue)
-        << booth.prompt.messages.join(u'\n').toStdString();
-    ASSERT_TRUE(LoginFlow(s).Giris(u"seviye1@kavrupol.demo"_s, u"Kavrupol-1"_s))
-        << booth.prompt.messages.join(u'\n').toStdString();
-    startUp.AfterLogin();
     m_satis = std::make_unique<SatisEkrani>(s);
     m_satis->FormShow();
     m_kayitlar = std::make_unique<BiletKartKayitlari>(s, m_satis->odeme);
