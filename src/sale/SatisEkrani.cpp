@@ -12,9 +12,13 @@ SatisEkrani::SatisEkrani(MainState &state, QObject *parent)
     , fiyat(state)
     , odeme(state, kurlar)
     , sepet(state, fiyat, odeme, kurlar)
+    , kod(state, katalog)
+    , ozellestir(state)
     , m_state(state)
 {
     sepet.degisti = [this] { emit degisti(); };
+    kod.degisti = [this] { emit degisti(); };
+    ozellestir.degisti = [this] { emit degisti(); };
 }
 
 void SatisEkrani::FormShow()
@@ -82,8 +86,11 @@ void SatisEkrani::setKampanyaKodu(const QString &kod)
 
 void SatisEkrani::setMisafir(int misafir)
 {
+    const bool yeniSecim = m_state.secim.misafir != misafir;
     m_state.secim.misafir = misafir;
     emit degisti();
+    if (yeniSecim)
+        kod.misafirDegisti();
 }
 
 void SatisEkrani::setKomisyonsuz(bool checked)

@@ -2,7 +2,9 @@
 
 #include "sale/DovizKurlari.h"
 #include "sale/FiyatSorgusu.h"
+#include "sale/KampanyaKoduKontrol.h"
 #include "sale/Odeme.h"
+#include "sale/Ozellestir.h"
 #include "sale/Sepet.h"
 #include "sale/UrunKatalogu.h"
 
@@ -26,6 +28,8 @@ public:
     FiyatSorgusu fiyat;
     Odeme odeme;
     Sepet sepet;
+    KampanyaKoduKontrol kod;
+    Ozellestir ozellestir;
 
     // The sale's steps of showing the main window: visit dates, TUrun, TSepet, the reference
     // lists, the origin choice and the currency tables.
@@ -40,6 +44,7 @@ public:
     void setBiletTipi(std::optional<int> id, const QString &adi, const QString &secenekler);
     void setKampanya(std::optional<int> id, const QString &adi);
     void setKampanyaKodu(const QString &kod);
+    // A change of the origin also runs a code check that waited for it.
     void setMisafir(int misafir);
     void setKomisyonsuz(bool checked);
     // dtPicker, or dtTarih which copies into it. An earlier day than today is refused.

@@ -20,6 +20,12 @@ struct SatisSecimleri
     std::optional<int> kampanyaId;
     QString kampanyaAdi;
     bool kampanyaEnabled = false;
+    // cbWebServis: the index of the partner that checks the code first (2 = none).
+    int cbWebServis = 2;
+    // A code check refused because no origin was chosen; the next origin change runs it.
+    bool KampanyaKontrolBekliyor = false;
+    // The coupon box tePromoCode of the line dialog.
+    QString tePromoCode;
     // cbBiletTipi
     std::optional<int> biletTipiId;
     QString biletTipi;

@@ -54,6 +54,7 @@ SatisTamamlama::SatisTamamlama(MainState &state, SatisEkrani &satis, BiletKartKa
     , m_satis(satis)
     , m_kayitlar(kayitlar)
 {
+    partnerTamamlama = [&satis] { satis.kod.partnerTamamla(); };
 }
 
 void SatisTamamlama::bildir()

@@ -30,7 +30,8 @@ public:
     QString lblRecNo;
     bool lblRecNoVisible = false;
     std::function<void()> ilerleme;
-    // Redeems a partner code; run only after the commit.
+    // Redeems a partner code; run only after the commit. Tells the partner chosen on the sale
+    // page about its code (KampanyaKoduKontrol::partnerTamamla) unless replaced.
     std::function<void()> partnerTamamlama;
     // The pause after each procedure call, before pending paint events are handled.
     std::chrono::milliseconds bekleme {50};

@@ -4,6 +4,7 @@
 #include "data/Prompt.h"
 #include "sale/DovizKurlari.h"
 #include "sale/FiyatSorgusu.h"
+#include "sale/KampanyaKoduKontrol.h"
 #include "sale/Odeme.h"
 
 #include <QLocale>
@@ -350,6 +351,9 @@ void Sepet::temizle(bool soru)
     o.taksitSayisi.reset();
     o.taksitEnabled = false;
     c.kampanyaEnabled = false;
+    c.cbWebServis = KampanyaKoduKontrol::servisYok;
+    c.KampanyaKontrolBekliyor = false;
+    c.tePromoCode.clear();
     s.acikHesapmi = false;
     m_odeme.CalcRemaining();
     bildir();

@@ -1,0 +1,103 @@
+#include "sale/Ozellestir.h"
+
+#include "app/MainState.h"
+#include "data/NeskError.h"
+#include "data/Prompt.h"
+#include "data/SqlDialect.h"
+
+using namespace Qt::StringLiterals;
+
+Ozellestir::Ozellestir(MainState &state)
+    : m_state(state)
+{
+}
+
+QStringList Ozellestir::gelirlestirmeSekilleri()
+{
+    return {u"Satış ve Gelir Satışta"_s, u"Satış ve Gelir Girişte"_s,
+        u"Satış Satışta, Gelir Girişte veya Bitiş Tarihinde"_s,
+        u"Satış ve Gelir Girişte veya Bitiş Tarihinde"_s};
+}
+
+QString Ozellestir::kuponKullanilmisMesaji(const QString &kupon)
+{
+    return kupon + u" Kupon daha Önce Kullanılmış."_s;
+}
+
+bool Ozellestir::doldur(int row)
+{
+    const QList<TSepetKaydi> &sepet = m_state.TSepet;
+    if (row < 0 || row >= sepet.size())
+        return false;
+    m_satir = row;
+    const TSepetKaydi &s = sepet[row];
+    txtUrunFiyati = s.GORUNEN_FIYAT;
+    txtGelirlestirme = s.GELIRLESTIRME_SEKLI;
+    txtUrunAdi = s.GORUNEN_URUNADI;
+    dBitis = s.GECERLILIK;
+    m_state.secim.tePromoCode = s.PROMOCODE;
+    return true;
+}
+
+bool Ozellestir::ustGrupVisible() const
+{
+    return m_state.gates.allows(AuthorityGates::Gate::OzellestirBox, m_state.FAdminLevel);
+}
+
+QString Ozellestir::tePromoCode() const
+{
+    return m_state.secim.tePromoCode;
+}
+
+void Ozellestir::setTePromoCode(const QString &kupon)
+{
+    m_state.secim.tePromoCode = kupon;
+}
+
+QString Ozellestir::kuponSorgusu(const SqlDialect &dialect)
+{
+    if (dialect.isTSql())
+        return u"SELECT TOP 1 ID FROM PACKAGETOUR_RESERVATION PR WITH (NOLOCK) WHERE ISDELETED = 0 "
+               "AND RESSTATEID =0  AND PROMOCODE =?"_s;
+    return u"SELECT ID FROM PACKAGETOUR_RESERVATION PR WHERE ISDELETED = 0 AND RESSTATEID =0  "
+           "AND PROMOCODE =? LIMIT 1"_s;
+}
+
+bool Ozellestir::tamam()
+{
+    MainState &s = m_state;
+    if (m_satir < 0 || m_satir >= s.TSepet.size())
+        return false;
+    const QString kupon = tePromoCode();
+    if (!kupon.isEmpty()) {
+        // A lookup that fails must not let the coupon through as unused.
+        try {
+            const auto kayit = s.queries.QRun(kuponSorgusu(s.connections.DB.dialect()), {kupon});
+            if (!kayit->isEmpty() && kayit->value(0).toLongLong() > 0) {
+                s.prompt.error(kuponKullanilmisMesaji(kupon));
+                return false;
+            }
+        } catch (const NeskError &e) {
+            s.prompt.error(e.text());
+            return false;
+        }
+        sepetinTamaminaUygula = true;
+    }
+    const auto uygula = [&](TSepetKaydi &satir) {
+        satir.GORUNEN_FIYAT = txtUrunFiyati;
+        satir.GELIRLESTIRME_SEKLI = txtGelirlestirme;
+        satir.GORUNEN_URUNADI = txtUrunAdi;
+        satir.GECERLILIK = dBitis;
+        satir.PROMOCODE = kupon.left(kuponUzunlugu);
+    };
+    if (sepetinTamaminaUygula) {
+        for (TSepetKaydi &satir : s.TSepet)
+            uygula(satir);
+    } else {
+        uygula(s.TSepet[m_satir]);
+    }
+    s.FSepetDegisti = true;
+    if (degisti)
+        degisti();
+    return true;
+}
