@@ -85,6 +85,9 @@ public:
     QString ComputerName;
     QString UserFolder;
     QString TicketTemplateName;
+    // "Yazdirma PDF Klasoru": when set, print jobs become PDF files in that folder instead of
+    // going to a printer (a booth without a printer, the demo, the tests).
+    QString PrintPdfFolder;
     QString PhotoFolder;
     QString RegisterLogFolder;
     bool NoFiscalReceipt = false;

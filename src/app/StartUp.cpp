@@ -65,6 +65,7 @@ void StartUp::readBoothSettings()
                                                 u"Urunler Tur Listesi Desinationdan Gelsin"_s,
                                                 u"0"_s);
     s.TicketTemplateName = config.ReadConfigString(u"Sistem"_s, u"Bilet.Fr3 Adi"_s, u"Bilet.Fr3"_s);
+    s.PrintPdfFolder = config.ReadConfigString(u"Sistem"_s, u"Yazdirma PDF Klasoru"_s, {});
     s.PhotoFolder = config.ReadPortalConfig(u"Resim Yolu"_s, photoFolderDefault());
     QDir().mkpath(s.AppDizin + u"FR3"_s);
     s.RegisterLogFolder = s.AppDizin + u'/'

@@ -95,7 +95,9 @@ void ReportPreviewWindow::updateState()
 void ReportPreviewWindow::print()
 {
     try {
-        ReportPrinting::print(m_report, m_printPages, m_report.showPrintDialog, this);
+        if (ReportPrinting::print(
+                m_report, m_printPages, m_report.showPrintDialog, this, m_pdfFolder))
+            m_printed = true;
     } catch (const ReportError &error) {
         m_prompt.error(error.text());
     }

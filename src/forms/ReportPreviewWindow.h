@@ -22,6 +22,8 @@ public:
     ReportPreviewWindow(PreparedReport report, Prompt &prompt, QWidget *parent = nullptr);
 
     void setPrintPages(const QList<int> &pages) { m_printPages = pages; }
+    // Printing writes PDF files into this folder instead of going to a printer.
+    void setPdfFolder(const QString &folder) { m_pdfFolder = folder; }
     const PreparedReport &report() const { return m_report; }
 
     int currentPage() const { return m_page; }
@@ -30,6 +32,8 @@ public:
 
     void print();
     void saveAsPdf();
+    // True once the pages went to the printer from this window.
+    bool printed() const { return m_printed; }
 
 private:
     void updateState();
@@ -37,7 +41,9 @@ private:
     PreparedReport m_report;
     Prompt &m_prompt;
     QList<int> m_printPages;
+    QString m_pdfFolder;
     int m_page = 0;
+    bool m_printed = false;
     ReportPageWidget *m_pageWidget;
     QScrollArea *m_scroll;
     QLabel *m_pageLabel;

@@ -2,12 +2,27 @@
 
 #include "report/PreparedReport.h"
 
+#include <QDateTime>
+#include <QDir>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QRegularExpression>
 
-bool ReportPrinting::print(
-    const PreparedReport &report, const QList<int> &pages, bool withDialog, QWidget *parent)
+using namespace Qt::StringLiterals;
+
+bool ReportPrinting::print(const PreparedReport &report, const QList<int> &pages, bool withDialog,
+    QWidget *parent, const QString &pdfFolder)
 {
+    if (!pdfFolder.isEmpty()) {
+        QDir().mkpath(pdfFolder);
+        QString name = report.title;
+        name.replace(QRegularExpression(u"[^\\w.-]+"_s), u"_"_s);
+        report.writePdf(
+            QDir(pdfFolder).filePath(QDateTime::currentDateTime().toString(u"yyyyMMdd-HHmmss-zzz"_s)
+                + u'-' + name + u".pdf"_s),
+            pages);
+        return true;
+    }
     QPrinter printer(QPrinter::HighResolution);
     printer.setFullPage(true);
     printer.setDocName(report.title);

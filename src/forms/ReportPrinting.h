@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QList>
+#include <QString>
 
 class PreparedReport;
 class QWidget;
@@ -12,7 +13,7 @@ class ReportPrinting
 {
 public:
     // false when the person cancelled the dialog. Throws ReportError when the printer cannot
-    // be opened.
+    // be opened. With a PDF folder the job becomes a new PDF file there, without a dialog.
     static bool print(const PreparedReport &report, const QList<int> &pages, bool withDialog,
-        QWidget *parent = nullptr);
+        QWidget *parent = nullptr, const QString &pdfFolder = {});
 };

@@ -47,7 +47,7 @@ protected:
         openWindow(&sim);
     }
 
-    QPushButton *button(const QString &name) { return find<QPushButton>(name); }
+    QAbstractButton *button(const QString &name) { return find<QAbstractButton>(name); }
     // Not hidden by the window; the page it is on may be in the background.
     bool shown(const QString &name) { return !find<QWidget>(name)->isHidden(); }
     void cevaplar(std::initializer_list<bool> answers)

@@ -1,4 +1,5 @@
 #include "ReportSamples.h"
+#include "support/PdfFiles.h"
 #include "data/Connection.h"
 #include "data/RecordSet.h"
 #include "report/PreparedReport.h"
@@ -70,7 +71,7 @@ TEST_F(CashReportTest, ShowsTheCashiersDayByPaymentTypeAndCurrency)
     QTemporaryDir dir;
     const QString pdf = dir.filePath(u"kasa.pdf"_s);
     prepared.writePdf(pdf);
-    const QString text = ReportSamples::pdfText(pdf);
+    const QString text = PdfFiles::text(pdf);
     EXPECT_TRUE(text.contains(u"KASA RAPORU (Dövizli)"_s)) << text.toStdString();
     EXPECT_TRUE(text.contains(u"Kasiyer: Elif Çelik"_s)) << text.toStdString();
     EXPECT_TRUE(text.contains(u"Nesk No: 3"_s)) << text.toStdString();

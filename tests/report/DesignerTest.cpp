@@ -1,4 +1,5 @@
 #include "ReportSamples.h"
+#include "support/PdfFiles.h"
 #include "forms/ReportDesignCanvas.h"
 #include "forms/ReportDesignerWindow.h"
 #include "forms/ReportPreviewWindow.h"
@@ -152,7 +153,7 @@ TEST_F(DesignerTest, ThePreviewPagesThroughTheReport)
     window.setPrintPages({2, 0});
     window.saveAsPdf();
     const QStringList pages
-        = ReportSamples::pdfText(dir.filePath(u"onizleme.pdf"_s)).split(u'\f', Qt::SkipEmptyParts);
+        = PdfFiles::text(dir.filePath(u"onizleme.pdf"_s)).split(u'\f', Qt::SkipEmptyParts);
     ASSERT_GE(pages.size(), 2);
     EXPECT_TRUE(pages.at(0).contains(u"Sıra No: 3/3"_s));
     EXPECT_TRUE(pages.at(1).contains(u"Sıra No: 1/3"_s));

@@ -1,4 +1,5 @@
 #include "ReportSamples.h"
+#include "support/PdfFiles.h"
 #include "report/PageList.h"
 #include "report/PreparedReport.h"
 #include "report/ReportEngine.h"
@@ -50,13 +51,13 @@ TEST(TicketRenderTest, EveryTicketIsAPageOfTheExactTicketSizeWithItsTexts)
     QTemporaryDir dir;
     const QString pdf = dir.filePath(u"bilet.pdf"_s);
     prepared.writePdf(pdf);
-    const QString info = ReportSamples::pdfInfo(pdf);
+    const QString info = PdfFiles::info(pdf);
     EXPECT_TRUE(info.contains(QRegularExpression(u"Pages:\\s+3"_s))) << info.toStdString();
     // 140 x 51 mm is 396.85 x 144.57 points, which Qt's PDF writer rounds to whole points; no
     // standard paper comes near it.
     EXPECT_TRUE(info.contains(u"Page size:       397 x 145 pts\n"_s)) << info.toStdString();
 
-    const QString text = ReportSamples::pdfText(pdf);
+    const QString text = PdfFiles::text(pdf);
     ASSERT_FALSE(text.isEmpty()) << "pdftotext failed";
     const QStringList pages = text.split(u'\f', Qt::SkipEmptyParts);
     ASSERT_GE(pages.size(), 3);
@@ -125,7 +126,7 @@ TEST(CardRenderTest, FrontsThenBacksAndThePageListInterleavesThem)
     QTemporaryDir dir;
     const QString pdf = dir.filePath(u"kart.pdf"_s);
     prepared.writePdf(pdf, PageList::parse(u"1,4,2,5,3,6"_s, prepared.pageCount()));
-    const QStringList pages = ReportSamples::pdfText(pdf).split(u'\f', Qt::SkipEmptyParts);
+    const QStringList pages = PdfFiles::text(pdf).split(u'\f', Qt::SkipEmptyParts);
     ASSERT_GE(pages.size(), 6);
     EXPECT_TRUE(pages.at(0).contains(u"Kart No: 0401000001"_s));
     EXPECT_TRUE(pages.at(1).contains(u"KOŞULLARI"_s) && pages.at(1).contains(u"0401000001"_s));

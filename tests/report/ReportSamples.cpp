@@ -6,7 +6,6 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QPainter>
-#include <QProcess>
 
 using namespace Qt::StringLiterals;
 
@@ -62,15 +61,6 @@ QByteArray photo(int index)
     return bytes;
 }
 
-QString run(const QString &program, const QStringList &arguments)
-{
-    QProcess process;
-    process.start(program, arguments);
-    if (!process.waitForFinished(30000) || process.exitCode() != 0)
-        return {};
-    return QString::fromUtf8(process.readAllStandardOutput());
-}
-
 } // namespace
 
 QString templatesFolder()
@@ -123,16 +113,6 @@ ReportTable cards(int count)
         table.appendRow(values);
     }
     return table;
-}
-
-QString pdfText(const QString &path)
-{
-    return run(u"pdftotext"_s, {u"-layout"_s, path, u"-"_s});
-}
-
-QString pdfInfo(const QString &path)
-{
-    return run(u"pdfinfo"_s, {path});
 }
 
 } // namespace ReportSamples

@@ -5,7 +5,7 @@
 #include <QString>
 
 // Records and helpers shared by the report tests: ticket and card records laid out like the
-// sale's TBilet and TKart, where the shipped templates live, and the text of a PDF.
+// sale's TBilet and TKart, and where the shipped templates live.
 namespace ReportSamples {
 
 QString templatesFolder();
@@ -19,10 +19,5 @@ ReportTable cards(int count);
 
 QString guestName(int index);
 QString guestSurname(int index);
-
-// pdftotext -layout of the file (empty when the tool fails).
-QString pdfText(const QString &path);
-// The output of pdfinfo.
-QString pdfInfo(const QString &path);
 
 } // namespace ReportSamples

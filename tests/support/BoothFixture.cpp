@@ -7,6 +7,8 @@
 #include "support/TestDatabases.h"
 
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QWidget>
 
 using namespace Qt::StringLiterals;
@@ -43,6 +45,16 @@ MainState &BoothFixture::state(const RunMode &mode)
     if (!m_state)
         m_state = std::make_unique<MainState>(mode, appFolder(), configIniPath(), prompt);
     return *m_state;
+}
+
+void BoothFixture::installTemplates()
+{
+    const QDir shipped(QFileInfo(QString::fromUtf8(__FILE__)).absolutePath()
+        + QStringLiteral("/../../templates/NeskFr3"));
+    const QString target = appFolder() + QStringLiteral("NeskFr3/");
+    QDir().mkpath(target);
+    for (const QString &name : shipped.entryList(QDir::Files))
+        QFile::copy(shipped.filePath(name), target + name);
 }
 
 void BoothFixture::prepareBooth12()

@@ -21,6 +21,8 @@ public:
     void writeDatabaseIni(const QString &section, const QString &key, const QString &value);
     // Stores the park connection string of the test databases, scrambled.
     void connectToTestDatabases();
+    // The shipped templates into the program folder's "NeskFr3", as the installation has them.
+    void installTemplates();
 
     MainState &state(const RunMode &mode = {});
 

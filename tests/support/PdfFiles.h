@@ -1,0 +1,13 @@
+#pragma once
+
+#include <QString>
+
+// What the poppler tools read from a PDF the program wrote.
+namespace PdfFiles {
+
+// pdftotext -layout of the file; pages are separated by form feeds (empty when the tool fails).
+QString text(const QString &path);
+// The output of pdfinfo.
+QString info(const QString &path);
+
+} // namespace PdfFiles
