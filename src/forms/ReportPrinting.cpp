@@ -4,6 +4,7 @@
 
 #include <QDateTime>
 #include <QDir>
+#include <QFileInfo>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QRegularExpression>
@@ -14,13 +15,17 @@ bool ReportPrinting::print(const PreparedReport &report, const QList<int> &pages
     QWidget *parent, const QString &pdfFolder)
 {
     if (!pdfFolder.isEmpty()) {
-        QDir().mkpath(pdfFolder);
+        const QDir folder(pdfFolder);
+        folder.mkpath(u"."_s);
         QString name = report.title;
         name.replace(QRegularExpression(u"[^\\w.-]+"_s), u"_"_s);
-        report.writePdf(
-            QDir(pdfFolder).filePath(QDateTime::currentDateTime().toString(u"yyyyMMdd-HHmmss-zzz"_s)
-                + u'-' + name + u".pdf"_s),
-            pages);
+        // Jobs follow each other within a millisecond; none may overwrite another.
+        const QString stem
+            = QDateTime::currentDateTime().toString(u"yyyyMMdd-HHmmss-zzz"_s) + u'-' + name;
+        QString path = folder.filePath(stem + u".pdf"_s);
+        for (int n = 2; QFileInfo::exists(path); ++n)
+            path = folder.filePath(stem + u'-' + QString::number(n) + u".pdf"_s);
+        report.writePdf(path, pages);
         return true;
     }
     QPrinter printer(QPrinter::HighResolution);
