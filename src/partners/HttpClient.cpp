@@ -132,18 +132,20 @@ HttpResult HttpClient::send(
     timer.stop();
 
     result.status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    result.body = reply->readAll();
+    if (reply->isOpen())
+        result.body = reply->readAll();
     if (timedOut) {
         result.errorClass = errorClassOf(reply->error(), true);
         result.errorText = u"%1 ms içinde cevap gelmedi: %2"_s.arg(m_timeoutMs).arg(url.host());
-    } else if (reply->error() != QNetworkReply::NoError) {
-        result.errorClass = errorClassOf(reply->error(), false);
-        result.errorText = reply->errorString();
     } else if (result.status >= 400) {
+        // Qt's own text for this repeats the whole address, account values included.
         result.errorClass = u"HttpError"_s;
         result.errorText
             = u"HTTP %1 %2"_s.arg(result.status)
                   .arg(reply->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toString());
+    } else if (reply->error() != QNetworkReply::NoError) {
+        result.errorClass = errorClassOf(reply->error(), false);
+        result.errorText = reply->errorString();
     } else {
         result.ok = true;
     }

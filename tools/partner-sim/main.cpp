@@ -81,11 +81,12 @@ QString itemValue(const QList<QPair<QString, QString>> &items, const QString &na
     return {};
 }
 
-std::string xmlString(const QString &text, bool withChild = false)
+std::string xmlString(const QString &text, bool withChild = false, bool declaration = true)
 {
     QByteArray out;
     QXmlStreamWriter xml(&out);
-    xml.writeStartDocument();
+    if (declaration)
+        xml.writeStartDocument();
     xml.writeDefaultNamespace(SerializationNs);
     xml.writeStartElement(SerializationNs, u"string"_s);
     if (withChild)
@@ -149,7 +150,7 @@ bool commonFault(const QString &fault, httplib::Response &res)
         return true;
     }
     if (fault == u"not-xml"_s) {
-        res.set_content("<html><body>Service Unavailable", "text/html");
+        res.set_content("Service Unavailable", "text/plain");
         return true;
     }
     if (fault == u"empty"_s) {
@@ -344,7 +345,8 @@ private:
         if (commonFault(fault, res))
             return;
         const QString text = answerFor(service, itemValue(query, u"tk"_s), u"Kod tanımlı değil"_s);
-        res.set_content(xmlString(text), "application/xml; charset=utf-8");
+        // The API answers with the bare element, no XML declaration.
+        res.set_content(xmlString(text, false, false), "application/xml; charset=utf-8");
     }
 
     void sms(httplib::Response &res)
