@@ -14,6 +14,7 @@
 #include "forms/TFFisBas.h"
 #include "forms/TFGiris.h"
 #include "forms/TFKasaBilgi.h"
+#include "forms/TFOzellestir.h"
 #include "forms/TSepetGrid.h"
 #include "forms/TUrunTile.h"
 #include "forms/TUrunTileControl.h"
@@ -31,12 +32,14 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QDoubleSpinBox>
+#include <QFocusEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPainter>
 #include <QPointer>
 #include <QProxyStyle>
 #include <QPushButton>
@@ -85,6 +88,11 @@ TMainForm::TMainForm(MainState &state, QWidget *parent)
             || std::any_of(m_kayitlar->TKart.cbegin(), m_kayitlar->TKart.cend(), yazdirilmamis);
     };
     m_tamamlama->ilerleme = [this] { satisGoster(); };
+    m_satis->kod.kampanyaListesineOdak = [this] { m_cbKampanya->setFocus(); };
+    m_satis->kod.kodKutusunaOdak = [this] {
+        m_txtKampanya->setFocus();
+        m_txtKampanya->selectAll();
+    };
     ui->setupUi(this);
     ui->pc->tabBar()->hide();
     ui->pc->setCurrentWidget(ui->shtSatis);
@@ -160,6 +168,7 @@ void TMainForm::createWindows()
     m_fatura = new TFFatura(m_state, this);
     m_giris = new TFGiris(m_state, this);
     m_biletBilgi = new TFBiletBilgi(m_satis->sepet, this);
+    m_ozellestir = new TFOzellestir(m_satis->ozellestir, this);
     m_kasaBilgi = new TFKasaBilgi(m_state.yk, m_state.yazarKasaAyarlari(), m_state.prompt, this);
     m_fis = std::make_unique<FisIslemleri>(m_state, m_kasaBilgi->kasaBilgi());
     m_belge = new SatisBelgesi(m_state, m_satis->odeme, *m_fis, this);
@@ -464,7 +473,7 @@ void TMainForm::buildSatisSayfasi()
         misafirLayout->addWidget(button);
     }
     connect(m_tsMisafir, &QButtonGroup::idClicked, this,
-        [this](int value) { m_satis->setMisafir(value); });
+        [this](int value) { islem([this, value] { m_satis->setMisafir(value); }); });
     middle->addWidget(misafir);
 
     m_gbNesk = new QGroupBox(page);
@@ -481,7 +490,36 @@ void TMainForm::buildSatisSayfasi()
     m_txtKampanya = new QLineEdit(m_gbNesk);
     m_txtKampanya->setObjectName(u"txtKampanya"_s);
     m_txtKampanya->setMinimumHeight(30);
-    nesk->addWidget(m_txtKampanya);
+    m_txtKampanya->setPlaceholderText(u"Kampanya Kodu"_s);
+    m_txtKampanya->installEventFilter(this);
+    QPixmap ucNokta(20, 20);
+    ucNokta.fill(Qt::transparent);
+    {
+        QPainter painter(&ucNokta);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setBrush(QColor(u"#1f4e79"_s));
+        painter.setPen(Qt::NoPen);
+        for (int x : {4, 10, 16})
+            painter.drawEllipse(QPointF(x, 14), 1.8, 1.8);
+    }
+    auto *kodKontrol = m_txtKampanya->addAction(QIcon(ucNokta), QLineEdit::TrailingPosition);
+    kodKontrol->setObjectName(u"txtKampanyaButton"_s);
+    kodKontrol->setToolTip(u"Kampanya Kodunu Kontrol Et"_s);
+    connect(kodKontrol, &QAction::triggered, this, [this] {
+        kodKontrolu([this] { m_satis->kod.txtKampanyaPropertiesButtonClick(); });
+    });
+    m_cbWebServis = new QComboBox(m_gbNesk);
+    m_cbWebServis->setObjectName(u"cbWebServis"_s);
+    m_cbWebServis->setMinimumHeight(30);
+    for (const KampanyaKoduKontrol::WebServis &servis : KampanyaKoduKontrol::webServisler())
+        m_cbWebServis->addItem(servis.caption, servis.value);
+    m_cbWebServis->setCurrentIndex(KampanyaKoduKontrol::servisYok);
+    connect(m_cbWebServis, &QComboBox::activated, this,
+        [this](int index) { m_satis->kod.setWebServis(index); });
+    auto *kodSatiri = new QHBoxLayout;
+    kodSatiri->addWidget(m_txtKampanya, 3);
+    kodSatiri->addWidget(m_cbWebServis, 2);
+    nesk->addLayout(kodSatiri);
     m_cbKampanya = lookup(m_gbNesk, u"cbKampanya"_s, {u"NAME"_s, u"NOTES"_s});
     nesk->addWidget(m_cbKampanya);
     // The campaign's person limits, shown while they are in force.
@@ -619,6 +657,10 @@ void TMainForm::buildSatisSayfasi()
         [this](int row) { islem([this, row] { m_satis->sepet.arti(row); }); });
     connect(m_grid, &TSepetGrid::sil, this,
         [this](int row) { islem([this, row] { m_satis->sepet.sil(row); }); });
+    connect(m_grid, &TSepetGrid::aciklama, this, [this](int row) {
+        if (m_ozellestir)
+            m_ozellestir->goster(row);
+    });
     connect(m_grid, &TSepetGrid::sebep, this, [this](int row) {
         if (m_biletBilgi)
             m_biletBilgi->goster(row);
@@ -955,6 +997,27 @@ void TMainForm::islem(const std::function<void()> &handler)
     satisGoster();
 }
 
+void TMainForm::kodKontrolu(const std::function<void()> &handler)
+{
+    // Its messages take the focus from the code box: that leaving is not the cashier's.
+    if (m_kodKontrolEdiliyor)
+        return;
+    m_kodKontrolEdiliyor = true;
+    const auto bitti = qScopeGuard([this] { m_kodKontrolEdiliyor = false; });
+    islem(handler);
+}
+
+bool TMainForm::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_txtKampanya && event->type() == QEvent::FocusOut) {
+        const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
+        // Another window or a popup taking the focus does not leave the box.
+        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
+            kodKontrolu([this] { m_satis->kod.txtKampanyaExit(); });
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
 void TMainForm::btnSatisClick(int tag)
 {
     islem([this, tag] {
@@ -1044,6 +1107,10 @@ void TMainForm::satisGoster()
             m_txtKampanya->setText(c.kampanyaKodu);
     }
     m_cbKampanya->setEnabled(c.kampanyaEnabled);
+    {
+        const QSignalBlocker block(m_cbWebServis);
+        m_cbWebServis->setCurrentIndex(c.cbWebServis);
+    }
     m_seKampanyaMinKisi->setValue(c.kampanyaMinKisi);
     m_seKampanyaMaxKisi->setValue(c.kampanyaMaxKisi);
     m_seKampanyaMinKisi->setVisible(c.kampanyaLimitleri);

@@ -37,6 +37,7 @@ class TFFatura;
 class TFFisBas;
 class TFGiris;
 class TFKasaBilgi;
+class TFOzellestir;
 class TSepetGrid;
 class TSepetModel;
 class TUrunTileControl;
@@ -61,6 +62,7 @@ public:
     TFKasaBilgi *FKasaBilgi() const { return m_kasaBilgi; }
     TFBiletBilgi *FBiletBilgi() const { return m_biletBilgi; }
     TFFatura *FFatura() const { return m_fatura; }
+    TFOzellestir *FOzellestir() const { return m_ozellestir; }
     // The reprint dialog; the card and ticket finder opens it with ac(uid).
     TFFisBas *FFisBas() const { return m_fisBas; }
     SatisEkrani &satis() const { return *m_satis; }
@@ -76,6 +78,8 @@ public:
 
 protected:
     void showEvent(QShowEvent *event) override;
+    // Leaving the campaign code box runs the code check.
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void FormShow();
@@ -93,6 +97,8 @@ private:
     // Runs a handler of the sale; an error ends it in the error box.
     void islem(const std::function<void()> &handler);
     void btnSatisClick(int tag);
+    // A code check; one at a time, whatever takes the focus while it runs.
+    void kodKontrolu(const std::function<void()> &handler);
     void odemeAlaniDegisti(QDoubleSpinBox *field);
     // The update handler of the receipt and invoice actions and the controls that follow them.
     void belgeEylemleriniGoster();
@@ -133,6 +139,8 @@ private:
     std::unique_ptr<BiletKartKayitlari> m_kayitlar;
     std::unique_ptr<SatisTamamlama> m_tamamlama;
     TFBiletBilgi *m_biletBilgi = nullptr;
+    TFOzellestir *m_ozellestir = nullptr;
+    bool m_kodKontrolEdiliyor = false;
     bool m_gosteriliyor = false;
     bool m_tamamlaniyor = false;
     // Sale page
@@ -147,6 +155,7 @@ private:
     QCheckBox *m_cbKomisyonlu;
     QLineEdit *m_txtKampanya;
     QComboBox *m_cbKampanya;
+    QComboBox *m_cbWebServis;
     QComboBox *m_cbBiletTipi;
     QSpinBox *m_seKampanyaMinKisi;
     QSpinBox *m_seKampanyaMaxKisi;
