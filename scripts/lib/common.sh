@@ -10,6 +10,7 @@ NESK_PACKAGES=(
     libgtest-dev libgmock-dev libbenchmark-dev
     postgresql postgresql-client odbc-postgresql tdsodbc unixodbc
     libzint-dev poppler-utils fonts-dejavu-core
+    libcpp-httplib-dev libssl-dev openssl
 )
 
 # Installs the packages that are missing, quietly. Needs root (or sudo) only when something
