@@ -1,11 +1,11 @@
-#include <QGuiApplication>
+#include <QApplication>
 #include <benchmark/benchmark.h>
 
 // The benchmarks run on the same throwaway server as the tests (scripts/bench); reports draw
-// text, which needs a GUI application (offscreen).
+// text and the sale road works the main window, which needs a widget application (offscreen).
 int main(int argc, char **argv)
 {
-    QGuiApplication app(argc, argv);
+    QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;

@@ -1,0 +1,181 @@
+// The whole road of one sale through the main window, worked by control names as a cashier
+// does: the first tile click to the receipt closed in the register simulator, then "Yeni Satış"
+// for the next guest. Two adults and a child of the day ticket, cash with the fill button.
+//
+// SaleRoad/pause:50 runs the completion with its shipped pause after each procedure call,
+// SaleRoad/pause:0 without it; the counter pause_ms is what the pauses add to one sale.
+// SaleRoadMemory reports the resident memory after the first sale and after 200 sales of one
+// run (the target is a growth under 20 MB).
+#include "fiscal/SimulatorProcess.h"
+#include "forms/TMainForm.h"
+#include "forms/TUrunTile.h"
+#include "forms/TUrunTileControl.h"
+#include "sale/SatisTamamlama.h"
+#include "support/BoothFixture.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QFile>
+#include <QLayout>
+#include <QTemporaryDir>
+#include <QTest>
+#include <benchmark/benchmark.h>
+
+using namespace Qt::StringLiterals;
+using namespace std::chrono_literals;
+
+namespace {
+
+class Gise
+{
+public:
+    Gise()
+    {
+        QString error;
+        if (!sim.start(&error))
+            qFatal("the register simulator did not start: %s", qPrintable(error));
+        booth.prepareBooth12();
+        booth.writeConfig(u"YazarKasa"_s, u"IP"_s, u"127.0.0.1"_s);
+        booth.writeConfig(u"YazarKasa"_s, u"Port"_s, QString::number(sim.port()));
+        booth.writeConfig(u"YazarKasa"_s, u"TerminalNo"_s, u"T1"_s);
+        booth.writeConfig(u"YazarKasa"_s, u"KasiyerNo"_s, u"1"_s);
+        booth.writeConfig(u"YazarKasa"_s, u"KasiyerSifre"_s, u"1234"_s);
+        booth.writeConfig(u"Sistem"_s, u"Yazdirma PDF Klasoru"_s, pdfKlasoru.path());
+        booth.installTemplates();
+        booth.state().yk.setTimeout(2000ms);
+        form = std::make_unique<TMainForm>(booth.state());
+        if (form->terminateRequested())
+            qFatal("the booth did not start: %s", qPrintable(booth.prompt.messages.join(u'\n')));
+        form->createWindows();
+        if (!booth.logInCashier())
+            qFatal("no login: %s", qPrintable(booth.prompt.messages.join(u'\n')));
+        form->satisBaslat();
+        form->resize(1366, 768);
+        form->show();
+        QApplication::setActiveWindow(form.get());
+    }
+
+    void click(const QString &name)
+    {
+        auto *button = form->findChild<QAbstractButton *>(name);
+        if (!button)
+            qFatal("no button %s", qPrintable(name));
+        button->click();
+    }
+
+    // Tiles to the closed receipt; false with the window's messages when the sale did not go
+    // through.
+    bool satis(QString *hata)
+    {
+        booth.prompt.messages.clear();
+        QWidget *tile = form->findChild<TUrunTileControl *>(u"tcTasksState"_s)->tile(4901);
+        QTest::mouseClick(tile, Qt::LeftButton);
+        click(u"btnYetiskin"_s);
+        click(u"btnYetiskin"_s);
+        click(u"btnCocuk"_s);
+        click(u"btnBiletle"_s);
+        click(u"btnOdemeAl"_s);
+        click(u"txtCurrNakitKalan"_s);
+        booth.prompt.answers.enqueue(true);
+        click(u"btnFisKes"_s);
+        QApplication::processEvents();
+        if (!booth.state().FFisKesildi) {
+            *hata = booth.prompt.messages.join(u'\n');
+            return false;
+        }
+        return true;
+    }
+
+    // "Yeni Satış" for the next guest; the unprinted tickets are let go.
+    void yeniSatis()
+    {
+        booth.prompt.answers.enqueue(true);
+        click(u"btnYeni"_s);
+        QApplication::processEvents();
+    }
+
+    SimulatorProcess sim;
+    QTemporaryDir pdfKlasoru;
+    BoothFixture booth;
+    std::unique_ptr<TMainForm> form;
+};
+
+Gise &gise()
+{
+    static Gise instance;
+    return instance;
+}
+
+// Resident memory of this process in kB.
+double vmRssKb()
+{
+    QFile status(u"/proc/self/status"_s);
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').value(0).toDouble();
+    }
+    return 0;
+}
+
+void SaleRoadMemory(benchmark::State &state)
+{
+    Gise &g = gise();
+    g.form->tamamlama().bekleme = 0ms;
+    QString hata;
+    for (auto _ : state) {
+        if (!g.satis(&hata)) {
+            state.SkipWithError(qPrintable(hata));
+            return;
+        }
+        g.yeniSatis();
+        const double ilk = vmRssKb();
+        for (int i = 1; i < 200; ++i) {
+            if (!g.satis(&hata)) {
+                state.SkipWithError(qPrintable(hata));
+                return;
+            }
+            g.yeniSatis();
+        }
+        const double son = vmRssKb();
+        state.counters["rss_first_MB"] = ilk / 1024;
+        state.counters["rss_200_MB"] = son / 1024;
+        state.counters["growth_MB"] = (son - ilk) / 1024;
+    }
+}
+
+void SaleRoad(benchmark::State &state)
+{
+    Gise &g = gise();
+    const auto bekleme = std::chrono::milliseconds(state.range(0));
+    g.form->tamamlama().bekleme = bekleme;
+    QString hata;
+    qsizetype cagrilar = 0;
+    for (auto _ : state) {
+        if (!g.satis(&hata)) {
+            state.SkipWithError(qPrintable(hata));
+            return;
+        }
+        state.PauseTiming();
+        cagrilar = g.form->tamamlama().TSatis.size();
+        g.yeniSatis();
+        state.ResumeTiming();
+    }
+    // One procedure call per sale line; the pause follows each.
+    state.counters["pause_ms"] = double(cagrilar * bekleme.count());
+}
+
+} // namespace
+
+BENCHMARK(SaleRoadMemory)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(SaleRoad)
+    ->ArgName("pause")
+    ->Arg(50)
+    ->Arg(0)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+
+// The register simulator process of the register tests.
+#include "fiscal/SimulatorProcess.cpp"

@@ -1,0 +1,133 @@
+// The cashier presses things in the wrong order: the window says so, and never stores a sale or
+// cuts a receipt twice.
+#include "SaleRoad.h"
+
+#include "app/MainState.h"
+#include "tickets/BiletKartKayitlari.h"
+
+#include <QAction>
+#include <QApplication>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+class BadOrderTest : public SaleRoad
+{
+protected:
+    int rezervasyonlar()
+    {
+        return sayi(u"SELECT COUNT(*) FROM PACKAGETOUR_RESERVATION WHERE BOOTHNO = 12"_s);
+    }
+    // Three guests of the day ticket on the payment page.
+    void odemeSayfasinda()
+    {
+        urunSec(4901);
+        kisi(u"btnYetiskin"_s, 3);
+        click(u"btnBiletle"_s);
+        click(u"btnOdemeAl"_s);
+        ASSERT_EQ(page(), u"shtOdeme"_s);
+    }
+};
+
+// "Fiş Kes" before the payment is entered, then with only part of it: refused without a
+// question, nothing stored, no receipt started.
+TEST_F(BadOrderTest, ReceiptBeforeThePaymentIsRefused)
+{
+    const int once = rezervasyonlar();
+    odemeSayfasinda();
+    const struct
+    {
+        const char *adim;
+        QString nakit;
+    } adimlar[] = {{"nothing paid", {}}, {"part paid", u"1000"_s}};
+    for (const auto &a : adimlar) {
+        SCOPED_TRACE(a.adim);
+        if (!a.nakit.isEmpty())
+            yaz(u"txtCurrNakit"_s, a.nakit);
+        booth.prompt.messages.clear();
+        click(u"btnFisKes"_s);
+        EXPECT_EQ(booth.prompt.messages,
+            QStringList {u"Lütfen daha önce ödeme işlemini tamamlayın!"_s});
+        EXPECT_TRUE(booth.prompt.questions.isEmpty());
+        EXPECT_FALSE(booth.state().FRezOlusturudu);
+        EXPECT_EQ(rezervasyonlar(), once);
+        EXPECT_TRUE(sim.operations().isEmpty()) << sim.operations().join(u' ').toStdString();
+    }
+
+    // A card payment without its instalment count is refused as well.
+    yaz(u"txtCurrNakit"_s, u"0"_s);
+    click(u"txtKKartiKalan"_s);
+    booth.prompt.messages.clear();
+    click(u"btnFisKes"_s);
+    EXPECT_EQ(booth.prompt.messages, QStringList {u"Lütfen Taksit Sayısını Giriniz!"_s});
+    EXPECT_EQ(rezervasyonlar(), once);
+    EXPECT_TRUE(sim.operations().isEmpty());
+}
+
+// After the receipt, "Fiş Kes" again by its button or its action does nothing: one reservation,
+// one receipt.
+TEST_F(BadOrderTest, ASecondReceiptOfTheSameSaleIsNotCut)
+{
+    const int once = rezervasyonlar();
+    odemeSayfasinda();
+    click(u"txtCurrNakitKalan"_s);
+    fisKes();
+    ASSERT_TRUE(booth.state().FFisKesildi) << mesajlar().toStdString();
+    ASSERT_EQ(rezervasyonlar(), once + 1);
+
+    EXPECT_FALSE(enabled(u"btnFisKes"_s));
+    click(u"btnFisKes"_s);
+    find<QAction>(u"AFisKes"_s)->trigger();
+    QApplication::processEvents();
+    EXPECT_EQ(booth.prompt.questions, QStringList {u"Fiş kesilecek emin misiniz ?"_s});
+    EXPECT_TRUE(booth.prompt.messages.isEmpty()) << mesajlar().toStdString();
+    EXPECT_EQ(rezervasyonlar(), once + 1);
+    EXPECT_EQ(kapaliFisler().size(), 1);
+    EXPECT_EQ(sim.operations().count(u"FisBaslat"_s), 1) << sim.operations().join(u' ').toStdString();
+
+    // The sale page stays closed to the receipted sale.
+    EXPECT_FALSE(enabled(u"btnSatis"_s));
+}
+
+// "Yeni Satış >|" in the middle of a sale: closed before the sale is stored; after it, it asks
+// while tickets are unprinted, and neither answer stores anything again.
+TEST_F(BadOrderTest, NewSaleInTheMiddleOfASaleNeverStoresItTwice)
+{
+    const int once = rezervasyonlar();
+    odemeSayfasinda();
+    EXPECT_FALSE(enabled(u"btnYeni"_s));
+    click(u"btnYeni"_s);
+    EXPECT_EQ(page(), u"shtOdeme"_s);
+    EXPECT_EQ(booth.state().TSepet.size(), 1);
+    EXPECT_TRUE(booth.prompt.questions.isEmpty());
+
+    click(u"txtCurrNakitKalan"_s);
+    fisKes();
+    ASSERT_TRUE(booth.state().FFisKesildi) << mesajlar().toStdString();
+
+    for (const bool devam : {false, true}) {
+        SCOPED_TRACE(devam ? "continued" : "kept");
+        booth.prompt.answers.enqueue(devam);
+        click(u"btnYeni"_s);
+        EXPECT_EQ(booth.prompt.questions.last(), u"Devam etmek istiyor musunuz ?"_s);
+        EXPECT_EQ(page(), devam ? u"shtSatis"_s : u"shtOdeme"_s);
+        EXPECT_EQ(form->kayitlar().TBilet.size(), devam ? 0 : 3);
+        // Whatever the answer, the stored sale cannot be receipted again: kept, its button is
+        // closed; left, the new sale's empty basket has none.
+        if (devam) {
+            EXPECT_FALSE(visible(u"btnFisKes"_s));
+        } else {
+            EXPECT_FALSE(enabled(u"btnFisKes"_s));
+            click(u"btnFisKes"_s);
+        }
+        EXPECT_EQ(rezervasyonlar(), once + 1);
+        EXPECT_EQ(kapaliFisler().size(), 1);
+    }
+    EXPECT_TRUE(booth.state().TSepet.isEmpty());
+    EXPECT_FALSE(booth.state().FRezOlusturudu);
+    EXPECT_TRUE(booth.prompt.messages.isEmpty()) << mesajlar().toStdString();
+    EXPECT_EQ(booth.prompt.questions.count(u"Fiş kesilecek emin misiniz ?"_s), 1);
+}
+
+} // namespace
