@@ -8,6 +8,7 @@
 #include "fiscal/FisIslemleri.h"
 #include "fiscal/SatisBelgesi.h"
 #include "forms/BiletlemeSayfasi.h"
+#include "forms/ReportOutputWindows.h"
 #include "forms/TFBiletBilgi.h"
 #include "forms/TFDbBaglantiOlustur.h"
 #include "forms/TFFatura.h"
@@ -15,13 +16,16 @@
 #include "forms/TFGiris.h"
 #include "forms/TFKasaBilgi.h"
 #include "forms/TFOzellestir.h"
+#include "forms/TFYakalaCo.h"
 #include "forms/TSepetGrid.h"
 #include "forms/TUrunTile.h"
 #include "forms/TUrunTileControl.h"
+#include "partners/YakalaCo.h"
 #include "sale/SatisEkrani.h"
 #include "sale/SatisFormat.h"
 #include "sale/SatisTamamlama.h"
 #include "sale/TSepetModel.h"
+#include "tickets/BiletKartBaskisi.h"
 #include "tickets/BiletKartKayitlari.h"
 #include "ui_TMainForm.h"
 
@@ -79,14 +83,12 @@ TMainForm::TMainForm(MainState &state, QWidget *parent)
     , m_sepetModel(new TSepetModel(*m_satis, this))
     , m_kayitlar(std::make_unique<BiletKartKayitlari>(state, m_satis->odeme))
     , m_tamamlama(std::make_unique<SatisTamamlama>(state, *m_satis, *m_kayitlar))
+    , m_raporCiktisi(
+          std::make_unique<ReportOutputWindows>(state.prompt, state.PrintPdfFolder, this))
+    , m_baski(std::make_unique<BiletKartBaskisi>(state, *m_kayitlar, *m_raporCiktisi))
 {
     m_satis->CheckCardHolders = [this] { return m_kayitlar->CheckCardHolders(); };
-    // Printing is not part of the program yet, so every record counts as unprinted.
-    m_satis->sepet.yazdirilmamisVar = [this] {
-        const auto yazdirilmamis = [](const auto &kayit) { return !kayit.YAZDIRILDI; };
-        return std::any_of(m_kayitlar->TBilet.cbegin(), m_kayitlar->TBilet.cend(), yazdirilmamis)
-            || std::any_of(m_kayitlar->TKart.cbegin(), m_kayitlar->TKart.cend(), yazdirilmamis);
-    };
+    m_satis->sepet.yazdirilmamisVar = [this] { return m_baski->yazdirilmamisVar(); };
     m_tamamlama->ilerleme = [this] { satisGoster(); };
     m_satis->kod.kampanyaListesineOdak = [this] { m_cbKampanya->setFocus(); };
     m_satis->kod.kodKutusunaOdak = [this] {
@@ -167,8 +169,8 @@ void TMainForm::createWindows()
 {
     m_fatura = new TFFatura(m_state, this);
     m_giris = new TFGiris(m_state, this);
-    m_biletBilgi = new TFBiletBilgi(m_satis->sepet, this);
     m_ozellestir = new TFOzellestir(m_satis->ozellestir, this);
+    m_biletBilgi = new TFBiletBilgi(m_satis->sepet, this);
     m_kasaBilgi = new TFKasaBilgi(m_state.yk, m_state.yazarKasaAyarlari(), m_state.prompt, this);
     m_fis = std::make_unique<FisIslemleri>(m_state, m_kasaBilgi->kasaBilgi());
     m_belge = new SatisBelgesi(m_state, m_satis->odeme, *m_fis, this);
@@ -186,6 +188,19 @@ void TMainForm::createWindows()
     wireItem(ui->AYazarkasa, std::nullopt, [this] {
         m_kasaBilgi->show();
         m_kasaBilgi->raise();
+    });
+    // The partner settings come from the park database; without them the sale's partner
+    // checks say so when a cashier asks for one.
+    try {
+        m_yakalaCo = new TFYakalaCo(m_state, this);
+        m_satis->kod.setOrtak(&m_yakalaCo->yakalaCo());
+    } catch (const NeskError &e) {
+        m_state.prompt.error(e.text());
+    }
+    // "Yakala Co" shows the window; the action stays disabled as the window file has it.
+    connect(ui->AYakalaCo, &QAction::triggered, this, [this] {
+        if (m_yakalaCo)
+            m_yakalaCo->exec();
     });
 }
 
@@ -233,7 +248,6 @@ void TMainForm::FormShow()
         m_state.prompt.error(e.text());
     }
     satisBaslat();
-    applyAuthority();
     if (mode.KioskMode || mode.ErpTransferMode) {
         // The kiosk and transfer windows are not part of this build yet: nothing to hand over to.
         for (QAction *action : m_popIslem->actions())
@@ -247,6 +261,7 @@ void TMainForm::applyAuthority()
     const bool design
         = m_state.gates.allows(AuthorityGates::Gate::DesignItemsVisible, m_state.FAdminLevel);
     ui->miKasaRaporuTasarla->setVisible(design);
+    m_miTasarla->setVisible(design);
     m_gbAdet->setVisible(design);
 }
 
@@ -505,9 +520,8 @@ void TMainForm::buildSatisSayfasi()
     auto *kodKontrol = m_txtKampanya->addAction(QIcon(ucNokta), QLineEdit::TrailingPosition);
     kodKontrol->setObjectName(u"txtKampanyaButton"_s);
     kodKontrol->setToolTip(u"Kampanya Kodunu Kontrol Et"_s);
-    connect(kodKontrol, &QAction::triggered, this, [this] {
-        kodKontrolu([this] { m_satis->kod.txtKampanyaPropertiesButtonClick(); });
-    });
+    connect(kodKontrol, &QAction::triggered, this,
+        [this] { kodKontrolu([this] { m_satis->kod.txtKampanyaPropertiesButtonClick(); }); });
     m_cbWebServis = new QComboBox(m_gbNesk);
     m_cbWebServis->setObjectName(u"cbWebServis"_s);
     m_cbWebServis->setMinimumHeight(30);
@@ -889,8 +903,7 @@ void TMainForm::buildOdemeSayfasi()
     auto *passoLig = buyukButon(page, u"btnPassoLig"_s, u"PassoLig"_s);
     passoLig->hide();
     connect(passoLig, &QPushButton::clicked, this, [this] { m_satis->odeme.btnPassoLig(); });
-    m_btnYazdir = buyukButon(page, u"btnYazdir"_s, u"Yazdır"_s);
-    m_btnYazdir->setEnabled(false);
+    m_btnYazdir = yazdirButonu(page);
     m_btnYeni = buyukButon(page, u"btnYeni"_s, u"Yeni Satış >|"_s);
     m_btnYeni->setMinimumWidth(150);
     m_btnYeni->setEnabled(false);
@@ -902,6 +915,48 @@ void TMainForm::buildOdemeSayfasi()
     bar->addWidget(m_btnYazdir);
     bar->addWidget(m_btnYeni);
     root->addLayout(bar);
+}
+
+QToolButton *TMainForm::yazdirButonu(QWidget *page)
+{
+    auto *button = new QToolButton(page);
+    button->setObjectName(u"btnYazdir"_s);
+    button->setText(u"Yazdır"_s);
+    button->setPopupMode(QToolButton::MenuButtonPopup);
+    button->setMinimumSize(140, 44);
+    QFont font = button->font();
+    font.setPixelSize(16);
+    font.setBold(true);
+    button->setFont(font);
+    button->setEnabled(false);
+    connect(button, &QToolButton::clicked, this, [this] { islem([this] { m_baski->Yazdir(); }); });
+
+    auto *menu = new QMenu(button);
+    menu->setObjectName(u"pmYazdir"_s);
+    const auto item = [this, menu](const QString &name, const QString &text, auto handler) {
+        QAction *action = menu->addAction(text, this, [this, handler] { islem(handler); });
+        action->setObjectName(name);
+        return action;
+    };
+    item(u"miOnizle"_s, u"Önizle"_s, [this] { m_baski->Onizle(); });
+    item(u"miDisariyaAktar"_s, u"Dışarıya Aktar"_s, [this] { m_kayitlar->disariyaAktar(); });
+    m_miTasarla = item(
+        u"miTasarla"_s, u"Tasarla"_s, [this] { m_baski->Tasarla(m_kayitlar->aktifSekme == 0); });
+    item(u"miKartiBiletGibiYazdir"_s, u"Karti Bilet Gibi Yazdir"_s,
+        [this] { KartYazdir(u"KartBilet.fr3"_s); });
+    item(u"miVipKartYazdir"_s, u"VIP Kart Yazdır"_s, [this] { KartYazdir(u"KartVIP.fr3"_s); });
+    button->setMenu(menu);
+    return button;
+}
+
+void TMainForm::KartYazdir(const QString &fr3Name)
+{
+    m_baski->KartYazdir(fr3Name);
+}
+
+QString TMainForm::KartSayfa(int sayi) const
+{
+    return m_baski->KartSayfa(sayi);
 }
 
 void TMainForm::btnYeniClick()
@@ -938,8 +993,8 @@ void TMainForm::tamamlamaKilidi()
         widget->setEnabled(serbest);
     if (serbest)
         return;
-    for (QWidget *widget : {m_btnSatis, m_lblTotal, m_btnBilet, m_btnBiletOlustur, m_btnFisKes,
-             m_btnFaturaKes, m_btnYazdir, m_btnYeni})
+    for (QWidget *widget : std::initializer_list<QWidget *> {m_btnSatis, m_lblTotal, m_btnBilet,
+             m_btnBiletOlustur, m_btnFisKes, m_btnFaturaKes, m_btnYazdir, m_btnYeni})
         widget->setEnabled(false);
     m_AFisKes->setEnabled(false);
     m_AFaturaKes->setEnabled(false);
@@ -1038,7 +1093,7 @@ void TMainForm::satisBaslat()
         }
     }
     genisOk(m_dtTarih);
-    m_gbAdet->setVisible(m_state.FAdminLevel > 9);
+    applyAuthority();
     islem([this] { m_satis->FormShow(); });
     referanslariGoster();
     satisGoster();

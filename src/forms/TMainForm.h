@@ -25,9 +25,12 @@ class QMenu;
 class QPushButton;
 class QSpinBox;
 class QTimer;
+class QToolButton;
+class BiletKartBaskisi;
 class BiletKartKayitlari;
 class BiletlemeSayfasi;
 class FisIslemleri;
+class ReportOutputWindows;
 class SatisBelgesi;
 class SatisEkrani;
 class SatisTamamlama;
@@ -38,6 +41,7 @@ class TFFisBas;
 class TFGiris;
 class TFKasaBilgi;
 class TFOzellestir;
+class TFYakalaCo;
 class TSepetGrid;
 class TSepetModel;
 class TUrunTileControl;
@@ -63,6 +67,8 @@ public:
     TFBiletBilgi *FBiletBilgi() const { return m_biletBilgi; }
     TFFatura *FFatura() const { return m_fatura; }
     TFOzellestir *FOzellestir() const { return m_ozellestir; }
+    // The deal-site window; null when the partner settings could not be read.
+    TFYakalaCo *FYakalaCo() const { return m_yakalaCo; }
     // The reprint dialog; the card and ticket finder opens it with ac(uid).
     TFFisBas *FFisBas() const { return m_fisBas; }
     SatisEkrani &satis() const { return *m_satis; }
@@ -71,9 +77,17 @@ public:
     SatisBelgesi *belge() const { return m_belge; }
     BiletKartKayitlari &kayitlar() const { return *m_kayitlar; }
     SatisTamamlama &tamamlama() const { return *m_tamamlama; }
+    BiletKartBaskisi &baski() const { return *m_baski; }
+
+    // Cards of the sale with the given template, into the preview with the print dialog.
+    void KartYazdir(const QString &fr3Name);
+    // The page list for sayi cards (each front followed by its back when the second page is
+    // printed).
+    QString KartSayfa(int sayi) const;
 
     // The sale's steps of showing the window, once the cashier is logged in: date limits,
-    // drop-down widths, the sale tables and reference lists, the origin and the currencies.
+    // drop-down widths, what the user's level shows, the sale tables and reference lists, the
+    // origin and the currencies.
     void satisBaslat();
 
 protected:
@@ -102,6 +116,8 @@ private:
     void odemeAlaniDegisti(QDoubleSpinBox *field);
     // The update handler of the receipt and invoice actions and the controls that follow them.
     void belgeEylemleriniGoster();
+    // "Yazdır" with its drop-down menu.
+    QToolButton *yazdirButonu(QWidget *page);
     void btnYeniClick();
     // A new or cleared sale: no ticket and card records, the completion's buttons open again.
     void kayitlariBosalt();
@@ -138,8 +154,11 @@ private:
     TSepetModel *m_sepetModel;
     std::unique_ptr<BiletKartKayitlari> m_kayitlar;
     std::unique_ptr<SatisTamamlama> m_tamamlama;
+    std::unique_ptr<ReportOutputWindows> m_raporCiktisi;
+    std::unique_ptr<BiletKartBaskisi> m_baski;
     TFBiletBilgi *m_biletBilgi = nullptr;
     TFOzellestir *m_ozellestir = nullptr;
+    TFYakalaCo *m_yakalaCo = nullptr;
     bool m_kodKontrolEdiliyor = false;
     bool m_gosteriliyor = false;
     bool m_tamamlaniyor = false;
@@ -177,7 +196,8 @@ private:
     QPushButton *m_lblTotal;
     QPushButton *m_btnSatis;
     // Payment page
-    QPushButton *m_btnYazdir;
+    QToolButton *m_btnYazdir;
+    QAction *m_miTasarla = nullptr;
     QPushButton *m_btnYeni;
     QPushButton *m_btnBiletOlustur;
     QAction *m_AFisKes;

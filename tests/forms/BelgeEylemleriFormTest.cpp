@@ -1,5 +1,6 @@
 #include "../fiscal/SimulatorProcess.h"
 
+#include "SaleWindowFixture.h"
 #include "app/LoginFlow.h"
 #include "app/StartUp.h"
 #include "fiscal/FaturaBilgileri.h"
@@ -7,11 +8,11 @@
 #include "fiscal/SatisBelgesi.h"
 #include "forms/TFFatura.h"
 #include "forms/TFFisBas.h"
+#include "forms/TFYakalaCo.h"
 #include "forms/TMainForm.h"
 #include "forms/TUrunTile.h"
 #include "forms/TUrunTileControl.h"
 #include "sale/SatisEkrani.h"
-#include "SaleWindowFixture.h"
 #include "support/BoothFixture.h"
 
 #include <QAction>
@@ -344,8 +345,10 @@ TEST_F(BelgeEylemleriFormTest, WindowsAreCreatedInTheirFixedOrder)
             order << name;
     }
     EXPECT_EQ(order,
-        (QStringList {u"TFFatura"_s, u"TFGiris"_s, u"TFBiletBilgi"_s, u"TFKasaBilgi"_s,
-            u"TFFisBas"_s, u"TFDbBaglantiOlustur"_s}));
+        (QStringList {u"TFFatura"_s, u"TFGiris"_s, u"TFOzellestir"_s, u"TFBiletBilgi"_s,
+            u"TFKasaBilgi"_s, u"TFFisBas"_s, u"TFDbBaglantiOlustur"_s, u"TFYakalaCo"_s}));
+    ASSERT_NE(form->FYakalaCo(), nullptr);
+    EXPECT_EQ(form->FYakalaCo()->windowTitle(), u"FYakalaCo"_s);
     ASSERT_NE(form->FFisBas(), nullptr);
     EXPECT_FALSE(form->FFisBas()->isVisible());
 }
