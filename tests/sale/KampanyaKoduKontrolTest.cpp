@@ -5,6 +5,8 @@
 #include "data/SqlDialect.h"
 #include "sale/KisiTipi.h"
 
+#include <QSqlQuery>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -119,8 +121,9 @@ struct KontrolDurumu
     QList<int> kampanyalar;
     bool listeAcik = false;
     bool limitler = true;
-    int minKisi = 0;
-    int maxKisi = 0;
+    // Limits in force: these, or what the procedure answers for the code when not given.
+    std::optional<int> minKisi;
+    std::optional<int> maxKisi;
     bool acikHesap = false;
     std::optional<int> acente;
     // The code box afterwards; the code typed when null.
@@ -146,6 +149,17 @@ TEST_P(KampanyaKoduKontrolu, SetsTheCampaignLimitsAndAccountAsTheDatabaseAnswers
     s.secim.acenteId = d.secilmisAcente;
     for (bool cevap : d.cevaplar)
         booth.prompt.answers << cevap;
+    int beklenenMin = 0;
+    int beklenenMax = 0;
+    if (d.limitler) {
+        QSqlQuery limit = s.connections.DB.execute(
+            u"SELECT MINPAX, MAXPAX FROM sp_portal_tour_usecampaign(portalid => 282, code => ?, "
+            "session => ?)"_s,
+            {d.kod, s.FSession});
+        ASSERT_TRUE(limit.next());
+        beklenenMin = d.minKisi.value_or(limit.value(0).toInt());
+        beklenenMax = d.maxKisi.value_or(limit.value(1).toInt());
+    }
     satis().setKampanyaKodu(d.kod);
     kod().txtKampanyaExit();
 
@@ -161,8 +175,8 @@ TEST_P(KampanyaKoduKontrolu, SetsTheCampaignLimitsAndAccountAsTheDatabaseAnswers
     }
     EXPECT_EQ(c.kampanyaEnabled, d.listeAcik);
     EXPECT_EQ(c.kampanyaLimitleri, d.limitler);
-    EXPECT_EQ(c.kampanyaMinKisi, d.minKisi);
-    EXPECT_EQ(c.kampanyaMaxKisi, d.maxKisi);
+    EXPECT_EQ(c.kampanyaMinKisi, beklenenMin);
+    EXPECT_EQ(c.kampanyaMaxKisi, beklenenMax);
     EXPECT_EQ(s.acikHesapmi, d.acikHesap);
     EXPECT_EQ(c.acenteId, d.acente);
     EXPECT_EQ(c.kampanyaKodu, d.kodSonra.value_or(d.kod));
