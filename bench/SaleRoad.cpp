@@ -16,9 +16,10 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QFile>
-#include <QLayout>
+#include <QLineEdit>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <benchmark/benchmark.h>
 
 using namespace Qt::StringLiterals;
@@ -47,11 +48,26 @@ public:
         if (form->terminateRequested())
             qFatal("the booth did not start: %s", qPrintable(booth.prompt.messages.join(u'\n')));
         form->createWindows();
-        if (!booth.logInCashier())
-            qFatal("no login: %s", qPrintable(booth.prompt.messages.join(u'\n')));
-        form->satisBaslat();
         form->resize(1366, 768);
+        // The login window opens over the shown main window; the cashier logs in there.
+        QTimer giris;
+        giris.setInterval(20);
+        QObject::connect(&giris, &QTimer::timeout, [&giris] {
+            QWidget *modal = QApplication::activeModalWidget();
+            if (!modal)
+                return;
+            giris.stop();
+            modal->findChild<QLineEdit *>(u"txtKullanici"_s)->setText(u"seviye1@kavrupol.demo"_s);
+            modal->findChild<QLineEdit *>(u"txtParola"_s)->setText(u"Kavrupol-1"_s);
+            modal->findChild<QAbstractButton *>(u"btnGiris"_s)->click();
+            if (modal->isVisible())
+                modal->close();
+        });
+        giris.start();
         form->show();
+        if (!QTest::qWaitFor([this] { return booth.state().FUserId > 0; }, 20000))
+            qFatal("no login: %s", qPrintable(booth.prompt.messages.join(u'\n')));
+        QApplication::processEvents();
         QApplication::setActiveWindow(form.get());
     }
 
@@ -100,10 +116,15 @@ public:
     std::unique_ptr<TMainForm> form;
 };
 
+// Made on first use; the window goes before the application that runs it does.
 Gise &gise()
 {
-    static Gise instance;
-    return instance;
+    static Gise *instance = nullptr;
+    if (!instance) {
+        instance = new Gise;
+        qAddPostRoutine([] { delete instance; });
+    }
+    return *instance;
 }
 
 // Resident memory of this process in kB.
