@@ -25,7 +25,9 @@ $$;
 
 -- Checks a campaign code for the sale screen: SUCCESS with the campaign and its person
 -- limits when the code is a general code of a campaign on sale, or an unused single-use code
--- of one. Nothing is reserved; the completion consumes the code.
+-- of one. Nothing is reserved; the completion consumes the code. A campaign without a person
+-- maximum (NULL or 0) answers 9999, the top of the sale page's limit boxes: the booth puts the
+-- answered maximum in force, and a maximum of 0 would admit no guest at all.
 CREATE FUNCTION sp_portal_tour_usecampaign(portalid integer DEFAULT NULL, code text DEFAULT NULL,
                                            session text DEFAULT NULL)
     RETURNS TABLE (SUCCESS boolean, CAMPAIGNID integer, MAXPAX integer, MINPAX integer)
@@ -50,7 +52,7 @@ BEGIN
     IF found_campaign.ID IS NULL THEN
         RETURN QUERY SELECT false, NULL::integer, 0, 0;
     ELSE
-        RETURN QUERY SELECT true, found_campaign.ID, COALESCE(found_campaign.MAXPAX, 0),
+        RETURN QUERY SELECT true, found_campaign.ID, COALESCE(NULLIF(found_campaign.MAXPAX, 0), 9999),
                             COALESCE(found_campaign.MINPAX, 0);
     END IF;
 END

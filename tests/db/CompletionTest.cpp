@@ -396,3 +396,33 @@ TEST_F(CompletionTest, VisitDayIsTheBoothsDay)
 }
 
 } // namespace
+
+// The booth puts the answered person limits in force; a campaign without its own maximum must
+// not answer 0, which would admit nobody.
+TEST_F(ParkFixture, CampaignCheckAnswersTheCampaignsPersonLimits)
+{
+    const struct
+    {
+        const char *code;
+        int campaignId;
+        int maxPax;
+        int minPax;
+    } cases[] = {
+        {"YAZ25", 1, 9999, 0},
+        {"AILE4", 3, 4, 3},
+        {"OKUL-0002", 2, 40, 10},
+        {"TTELEKOM", 75, 1, 0},
+    };
+    for (const auto &c : cases) {
+        const QString code = QString::fromUtf8(c.code);
+        EXPECT_EQ(scalar(u"SELECT CAMPAIGNID || '/' || MAXPAX || '/' || MINPAX FROM"
+                         " sp_portal_tour_usecampaign(portalid => 282, code => ?)"_s,
+                      {code})
+                      .toString(),
+            u"%1/%2/%3"_s.arg(c.campaignId).arg(c.maxPax).arg(c.minPax))
+            << c.code;
+    }
+    EXPECT_FALSE(scalar(u"SELECT SUCCESS FROM sp_portal_tour_usecampaign(portalid => 282,"
+                        " code => 'ESKI24')"_s)
+                     .toBool());
+}
