@@ -24,6 +24,12 @@ QVariant tarihSaat(const QDateTime &time)
     return time.isValid() ? QVariant(time) : QVariant();
 }
 
+// Record number and record count, as the ticketing page shows them: 2/5.
+QString siraNo(int index, qsizetype count)
+{
+    return QString::number(index + 1) + u'/' + QString::number(count);
+}
+
 QVariant resim(const QByteArray &bytes)
 {
     return bytes.isEmpty() ? QVariant() : QVariant(bytes);
@@ -163,15 +169,16 @@ ReportTable BiletKartBaskisi::frBilet() const
         u"GORUNEN_FIRMAADI"_s, u"GORUNEN_URUNADI"_s, u"KAMPANYAADI"_s, u"URUNADI"_s,
         u"KISITIPACIKLAMA"_s, u"SATISTARIHI"_s, u"MISAFIRTIPACIKLAMA"_s, u"OPERATIONID"_s,
         u"RESID"_s, u"PROMOCODE"_s, u"PLU"_s});
-    int sira = 0;
-    for (const TBiletKaydi &b : m_kayitlar.TBilet) {
-        table.appendRow(
-            {++sira, tarih(b.GECERLILIK), b.KURUMADI, b.BILETTIPI, b.FIYATI, b.ISLEMONYAKODU,
-                b.GUID, b.DUZENLEYEN, resim(b.RESIM), b.ANAHTAR, b.AD, b.SOYAD, b.YAZDIRILDI,
-                b.KISITIPI, b.SEPETANAHTARI, b.HIZMETBEDELI, b.BILETBEDELI, b.BILETTIPISECENEK,
-                b.BILETTIPIYETKILI, b.GORUNEN_FIYAT, b.GORUNEN_FIRMAADI, b.GORUNEN_URUNADI,
-                b.KAMPANYAADI, b.URUNADI, b.KISITIPACIKLAMA, tarihSaat(b.SATISTARIHI),
-                b.MISAFIRTIPACIKLAMA, b.OPERATIONID, b.RESID, b.PROMOCODE, b.PLU});
+    const auto &biletler = m_kayitlar.TBilet;
+    for (int i = 0; i < biletler.size(); ++i) {
+        const TBiletKaydi &b = biletler[i];
+        table.appendRow({siraNo(i, biletler.size()), tarih(b.GECERLILIK), b.KURUMADI, b.BILETTIPI,
+            b.FIYATI, b.ISLEMONYAKODU, b.GUID, b.DUZENLEYEN, resim(b.RESIM), b.ANAHTAR, b.AD,
+            b.SOYAD, b.YAZDIRILDI, b.KISITIPI, b.SEPETANAHTARI, b.HIZMETBEDELI, b.BILETBEDELI,
+            b.BILETTIPISECENEK, b.BILETTIPIYETKILI, b.GORUNEN_FIYAT, b.GORUNEN_FIRMAADI,
+            b.GORUNEN_URUNADI, b.KAMPANYAADI, b.URUNADI, b.KISITIPACIKLAMA,
+            tarihSaat(b.SATISTARIHI), b.MISAFIRTIPACIKLAMA, b.OPERATIONID, b.RESID, b.PROMOCODE,
+            b.PLU});
     }
     return table;
 }
@@ -185,11 +192,12 @@ ReportTable BiletKartBaskisi::frKart() const
         u"MISAFIRTIPACIKLAMA"_s, u"BILETTIPISECENEK"_s, u"BILETTIPIYETKILI"_s, u"DOGUMTARIHI"_s,
         u"KARTID"_s, u"GORUNEN_FIRMAADI"_s, u"GELIRLESTIRME_BICIMI"_s, u"VATNO"_s, u"EMAIL"_s,
         u"PHONE"_s, u"GUESTID"_s, u"GUNSAYISI"_s});
-    int sira = 0;
-    for (const TKartKaydi &k : m_kayitlar.TKart) {
-        table.appendRow({++sira, tarih(k.GECERLILIK), k.KURUMADI, k.BILETTIPI, k.FIYATI,
-            k.ISLEMONYAKODU, k.GUID, k.DUZENLEYEN, resim(k.RESIM), k.ANAHTAR, k.AD, k.SOYAD,
-            k.YAZDIRILDI, k.KISITIPI, k.GORUNEN_FIYAT, k.GORUNEN_URUNADI, k.SEPETANAHTARI,
+    const auto &kartlar = m_kayitlar.TKart;
+    for (int i = 0; i < kartlar.size(); ++i) {
+        const TKartKaydi &k = kartlar[i];
+        table.appendRow({siraNo(i, kartlar.size()), tarih(k.GECERLILIK), k.KURUMADI, k.BILETTIPI,
+            k.FIYATI, k.ISLEMONYAKODU, k.GUID, k.DUZENLEYEN, resim(k.RESIM), k.ANAHTAR, k.AD,
+            k.SOYAD, k.YAZDIRILDI, k.KISITIPI, k.GORUNEN_FIYAT, k.GORUNEN_URUNADI, k.SEPETANAHTARI,
             k.KAMPANYAADI, k.URUNADI, k.KISITIPACIKLAMA, tarihSaat(k.SATISTARIHI),
             k.MISAFIRTIPACIKLAMA, k.BILETTIPISECENEK, k.BILETTIPIYETKILI, tarih(k.DOGUMTARIHI),
             k.KARTID, k.GORUNEN_FIRMAADI, k.GELIRLESTIRME_BICIMI, k.VATNO, k.EMAIL, k.PHONE,

@@ -136,8 +136,11 @@ TEST_F(BiletKartBaskisiTest, YazdirPrintsTheSoldTicketsAtOnceAndMarksThemPrinted
     ASSERT_GE(sayfalar.size(), 3);
     const QString pnr = kayitlar().TBilet[0].ISLEMONYAKODU;
     ASSERT_FALSE(pnr.isEmpty());
-    for (const QString &sayfa : sayfalar.mid(0, 3))
-        EXPECT_TRUE(sayfa.contains(pnr)) << sayfa.toStdString();
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_TRUE(sayfalar[i].contains(pnr)) << sayfalar[i].toStdString();
+        EXPECT_TRUE(sayfalar[i].contains(u"Sıra No: %1/3"_s.arg(i + 1)))
+            << sayfalar[i].toStdString();
+    }
     EXPECT_TRUE(sayfalar[0].contains(u"Şükrü Öztürk"_s)) << sayfalar[0].toStdString();
     const QString fiyat = QLocale().toString(kayitlar().TBilet[0].GORUNEN_FIYAT, 'f', 2);
     EXPECT_TRUE(sayfalar[0].contains(fiyat)) << sayfalar[0].toStdString();
