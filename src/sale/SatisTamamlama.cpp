@@ -188,10 +188,10 @@ SatisTamamlama::Odemeler SatisTamamlama::odemeleriOku() const
                 p.dovizId = kurlar.valueAt(row, kurlar.fieldIndex(u"ID"_s)).toInt();
         }
     }
-    // The stored cash is net of the change given back.
-    const double kalan = m_state.FSepetToplam - (o.txtDiger + o.txtNakit + o.txtKKarti);
-    if (kalan < 0) {
-        const double paraUstu = kalan;
+    // The stored cash is net of the change given back. The change is what the payment page
+    // shows, in the currency the guest paid cash in.
+    if (o.txtParaUstu < 0) {
+        const double paraUstu = o.txtParaUstu;
         if (kod == u"TRY"_s) {
             p.nakit += paraUstu;
             p.dovizNakit += paraUstu;

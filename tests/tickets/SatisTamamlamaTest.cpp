@@ -319,3 +319,26 @@ TEST_F(SatisTamamlamaTest, ButtonsAfterBiletleriOlustur)
     EXPECT_TRUE(tamamlama().btnSatisEnabled);
     EXPECT_TRUE(tamamlama().btnBiletOlusturEnabled);
 }
+
+// Cash in a foreign currency is stored net of the change in both lira and that currency; the
+// change the page shows is in the guest's currency.
+TEST_F(SatisTamamlamaTest, ForeignCashIsStoredNetOfTheChangeInLiraAndInTheCurrency)
+{
+    ekle(4901, 0);
+    ASSERT_TRUE(satis().btnSatisClick(1));
+    kayitlar().sayfayaGirildi();
+    satis().odeme.setDovizKodu(u"EUR"_s);
+    const double kur = *satis().kurlar.kur(u"EUR"_s);
+    const double toplam = state().FSepetToplam;
+    const double verilen = std::ceil(toplam * kur) + 5;
+    satis().odeme.setAlan(Odeme::Alan::CurrNakit, verilen);
+    ASSERT_LT(state().odeme.txtParaUstu, 0) << "change is due";
+
+    ASSERT_TRUE(tamamlama().CompleteSale()) << booth.prompt.messages.join(u'\n').toStdString();
+    QSqlQuery r = state().connections.DB.execute(u"SELECT PAYMENTCASH, PAYMENTCASH_CURRAMOUNT"
+                                                 " FROM PACKAGETOUR_RESERVATION WHERE ID = ?"_s,
+        {state().LastOperationId});
+    ASSERT_TRUE(r.next());
+    EXPECT_NEAR(r.value(0).toDouble(), toplam, 0.01);
+    EXPECT_NEAR(r.value(1).toDouble(), toplam * kur, 0.01);
+}
