@@ -39,6 +39,10 @@ public:
     // Tells the deal site that the code was used.
     QString SipTamamla(const QString &code) override;
     static QString SipDurum(int sonuc);
+    QList<int> firsatKampanyalari() const override
+    {
+        return {m_ayarlar.campaignId, m_ayarlar.campaignId2};
+    }
 
     // The operator's check; 16 = accepted. confirmSale "1" registers an accepted code.
     int TelekomTamamla(

@@ -254,9 +254,13 @@ void KampanyaKoduKontrol::partnerTamamla()
                        "bildirilemedi."_s);
         return;
     }
+    // A second-deal code is registered under the second deal's campaign, yet the deal site
+    // still has to hear that it was used.
+    const QList<int> kampanyalar
+        = servis == yakalaCo ? m_ortak->firsatKampanyalari() : QList<int> {turkTelekom};
     try {
-        const auto kayit
-            = s.queries.QRun(ortakKoduSorgusu(s.connections.DB.dialect(), servis), {kod});
+        const auto kayit = s.queries.QRun(
+            ortakKoduSorgusu(s.connections.DB.dialect(), servis, kampanyalar), {kod});
         if (kayit->isEmpty())
             return;
         if (servis == yakalaCo)
@@ -295,12 +299,18 @@ QString KampanyaKoduKontrol::kampanyaSorgusu(const SqlDialect &dialect, int port
         + u" OR C.SELLTO IS NULL)"_s + dialect.limitClause(1);
 }
 
-QString KampanyaKoduKontrol::ortakKoduSorgusu(const SqlDialect &dialect, int webServisDegeri)
+QString KampanyaKoduKontrol::ortakKoduSorgusu(
+    const SqlDialect &dialect, int webServisDegeri, const QList<int> &kampanyalar)
 {
     const QString sutunlar = webServisDegeri == turkTelekom
         ? u"ID,LEFT(CODE,10) GSM, RIGHT(CODE,8) SIFRE  "_s
         : u"ID "_s;
+    QStringList idler;
+    for (const int id : kampanyalar)
+        idler << QString::number(id);
+    const QString kampanya = idler.size() == 1 ? u"CAMPAIGNID="_s + idler.first()
+                                               : u"CAMPAIGNID IN ("_s + idler.join(u',') + u')';
     return u"SELECT "_s + dialect.topClause(1) + sutunlar + u"FROM PACKAGETOUR_CAMPAIGN_CODE PCC"_s
-        + dialect.tableHint() + u" WHERE CAMPAIGNID="_s + QString::number(webServisDegeri)
-        + u" AND ISUSED=1 AND CODE=?"_s + dialect.limitClause(1);
+        + dialect.tableHint() + u" WHERE "_s + kampanya + u" AND ISUSED=1 AND CODE=?"_s
+        + dialect.limitClause(1);
 }

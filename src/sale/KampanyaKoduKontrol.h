@@ -56,7 +56,9 @@ public:
     // Statements, T-SQL as the park's server runs them; the code is the bound parameter.
     static QString tekKullanimlikKodSorgusu(const SqlDialect &dialect);
     static QString kampanyaSorgusu(const SqlDialect &dialect, int portalId);
-    static QString ortakKoduSorgusu(const SqlDialect &dialect, int webServisDegeri);
+    // The partner's code marked used, among the codes of the partner's campaigns.
+    static QString ortakKoduSorgusu(
+        const SqlDialect &dialect, int webServisDegeri, const QList<int> &kampanyalar);
     // The mobile-operator code: a 10-character number followed by an 8-character password.
     static QString gsm(const QString &kod) { return kod.left(10); }
     static QString sifre(const QString &kod) { return kod.mid(10, 8); }

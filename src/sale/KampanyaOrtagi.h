@@ -1,4 +1,5 @@
 #pragma once
+#include <QList>
 #include <QString>
 // The partner services the sale's code check and its redemption after the commit talk to.
 class KampanyaOrtagi
@@ -10,8 +11,11 @@ public:
     virtual void SessionAl() = 0;
     virtual QString SipKontrol2(const QString &code) = 0;
     virtual QString SipTamamla(const QString &code) = 0;
+    // The park campaigns the deal site's codes are registered under (first deal, second deal).
+    virtual QList<int> firsatKampanyalari() const = 0;
     // The mobile operator; confirmSale "1" checks, "2" confirms the use.
-    virtual int TelekomTamamla(const QString &gsm, const QString &sifre, const QString &confirmSale) = 0;
+    virtual int TelekomTamamla(const QString &gsm, const QString &sifre, const QString &confirmSale)
+        = 0;
     // The airline-miles request; returns the text to show.
     virtual QString milKodu(const QString &code) = 0;
 };

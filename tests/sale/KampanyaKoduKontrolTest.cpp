@@ -1,4 +1,3 @@
-#include "KayitliOrtak.h"
 #include "SaleFixture.h"
 
 #include "app/MainState.h"
@@ -70,10 +69,10 @@ TEST(KampanyaKoduSorgulari, TSqlTextsKeepTheParksWordingWithTheCodeBound)
             "(CC.CODE = ? AND ISNULL(CC.ISUSED,0)=0) OR C.CODE = ? ) AND C.[ISDELETED] = 0 AND "
             "(C.SELLFROM <= GETDATE() OR C.SELLFROM IS NULL) AND (C.SELLTO >= GETDATE() OR "
             "C.SELLTO IS NULL)"_s},
-        {KampanyaKoduKontrol::ortakKoduSorgusu(t, 31),
-            u"SELECT TOP 1 ID FROM PACKAGETOUR_CAMPAIGN_CODE PCC WITH(NOLOCK) WHERE CAMPAIGNID=31 "
-            "AND ISUSED=1 AND CODE=?"_s},
-        {KampanyaKoduKontrol::ortakKoduSorgusu(t, 75),
+        {KampanyaKoduKontrol::ortakKoduSorgusu(t, 31, {31, 37}),
+            u"SELECT TOP 1 ID FROM PACKAGETOUR_CAMPAIGN_CODE PCC WITH(NOLOCK) WHERE CAMPAIGNID IN "
+            "(31,37) AND ISUSED=1 AND CODE=?"_s},
+        {KampanyaKoduKontrol::ortakKoduSorgusu(t, 75, {75}),
             u"SELECT TOP 1 ID,LEFT(CODE,10) GSM, RIGHT(CODE,8) SIFRE  FROM "
             "PACKAGETOUR_CAMPAIGN_CODE PCC WITH(NOLOCK) WHERE CAMPAIGNID=75 AND ISUSED=1 AND "
             "CODE=?"_s},
@@ -502,215 +501,61 @@ INSTANTIATE_TEST_SUITE_P(Veritabani, KampanyaKoduHatasi,
             .maxKisi = 5}),
     [](const auto &info) { return std::string(info.param.ad); });
 
-// ----- the partners -----
+// ----- the partners (their services play in the partner tests) -----
 
-struct OrtakDurumu
+struct OrtaksizDurumu
 {
-    const char *ad;
-    int webServis;
-    QString kod;
-    QString sipKontrol = u"1"_s;
-    int telekom = 16;
-    QString hataVeren;
-    bool ortakYok = false;
-    QString hazirlik;
-    QString geriAl;
-    QStringList cagrilar;
-    QStringList mesajlar;
-    int webServisSonra;
-    std::optional<int> kampanya;
+    const char *ad {};
+    int webServis {};
+    QString kod {};
+    QString hazirlik {};
+    QString geriAl {};
+    QStringList mesajlar {};
+    int webServisSonra {};
+    std::optional<int> kampanya {};
 };
 
-void PrintTo(const OrtakDurumu &d, std::ostream *os)
+void PrintTo(const OrtaksizDurumu &d, std::ostream *os)
 {
     *os << d.ad;
 }
 
-class OrtakOnKontrolu : public KampanyaKoduTest, public ::testing::WithParamInterface<OrtakDurumu>
+class OrtaksizKontrol : public KampanyaKoduTest,
+                        public ::testing::WithParamInterface<OrtaksizDurumu>
 {
 };
 
-TEST_P(OrtakOnKontrolu, HandsThePartnerTheCodeAsTypedAndStopsOnItsRefusal)
+TEST_P(OrtaksizKontrol, SaysThatThePartnerServicesAreMissing)
 {
-    const OrtakDurumu &d = GetParam();
+    const OrtaksizDurumu &d = GetParam();
     hazirla(d.hazirlik, d.geriAl);
-    KayitliOrtak ortak;
-    ortak.sipKontrolCevabi = d.sipKontrol;
-    ortak.telekomCevabi = d.telekom;
-    ortak.milCevabi = u"Promosyon kodunuz: MIL-42"_s;
-    ortak.hataVeren = d.hataVeren;
-    ortak.hataMetni = u"Servis cevap vermedi"_s;
-    if (!d.ortakYok)
-        kod().setOrtak(&ortak);
     MainState &s = state();
     s.secim.kampanyaId = 3;
     kod().setWebServis(d.webServis);
     satis().setKampanyaKodu(d.kod);
     kod().txtKampanyaExit();
 
-    EXPECT_EQ(ortak.cagrilar, d.cagrilar);
     EXPECT_EQ(messages(), d.mesajlar);
     EXPECT_EQ(s.secim.cbWebServis, d.webServisSonra);
     EXPECT_EQ(s.secim.kampanyaId, d.kampanya);
 }
 
-const QString telekomKodu = u"5321234567AB12CD31"_s;
-const QString milHatasi = u"Servis cevap vermedi"_s;
-
-INSTANTIATE_TEST_SUITE_P(Ortaklar, OrtakOnKontrolu,
-    ::testing::Values(
-        OrtakDurumu {.ad = "DealSiteAccepts",
-            .webServis = 1,
-            .kod = u"3100005"_s,
-            .cagrilar = {u"setKod(3100005)"_s, u"SessionAl()"_s, u"SipKontrol2(3100005)"_s},
-            .webServisSonra = 1,
-            .kampanya = 31},
-        OrtakDurumu {.ad = "DealSiteRefuses",
-            .webServis = 1,
-            .kod = u"3100005"_s,
-            .sipKontrol = u"0"_s,
-            .cagrilar = {u"setKod(3100005)"_s, u"SessionAl()"_s, u"SipKontrol2(3100005)"_s},
-            .webServisSonra = 2,
-            .kampanya = 3},
-        OrtakDurumu {.ad = "DealSiteFails",
-            .webServis = 1,
-            .kod = u"3100005"_s,
-            .hataVeren = u"SessionAl"_s,
-            .cagrilar = {u"setKod(3100005)"_s, u"SessionAl()"_s},
-            .mesajlar = {milHatasi},
-            .webServisSonra = 2,
-            .kampanya = 3},
-        OrtakDurumu {.ad = "MobileOperatorAccepts",
-            .webServis = 0,
-            .kod = telekomKodu,
-            .cagrilar = {u"TelekomTamamla(5321234567,AB12CD31,1)"_s},
-            .webServisSonra = 0,
-            .kampanya = 75},
-        OrtakDurumu {.ad = "MobileOperatorRefuses",
-            .webServis = 0,
-            .kod = telekomKodu,
-            .telekom = 4,
-            .cagrilar = {u"TelekomTamamla(5321234567,AB12CD31,1)"_s},
-            .webServisSonra = 2,
-            .kampanya = 3},
-        OrtakDurumu {.ad = "MobileOperatorShortCode",
-            .webServis = 0,
-            .kod = u"53212"_s,
-            .telekom = 0,
-            .cagrilar = {u"TelekomTamamla(53212,,1)"_s},
-            .webServisSonra = 2,
-            .kampanya = 3},
-        OrtakDurumu {.ad = "NoPartnerConnected",
-            .webServis = 1,
-            .kod = u"3100005"_s,
-            .ortakYok = true,
-            .mesajlar = {ortakYok},
-            .webServisSonra = 2,
-            .kampanya = 3},
-        OrtakDurumu {.ad = "AirlineMilesTextShownThenChecked",
-            .webServis = 2,
-            .kod = u"TKMIL1"_s,
-            .hazirlik = u"INSERT INTO PACKAGETOUR_CAMPAIGN_CODE (PORTALID, CAMPAIGNID, CODE, "
-                        "ISUSED) VALUES (282, 1, 'TKMIL1', 0)"_s,
-            .geriAl = u"DELETE FROM PACKAGETOUR_CAMPAIGN_CODE WHERE CODE = 'TKMIL1'"_s,
-            .cagrilar = {u"milKodu(TKMIL1)"_s},
-            .mesajlar = {u"Promosyon kodunuz: MIL-42"_s},
-            .webServisSonra = 2,
-            .kampanya = 1},
-        OrtakDurumu {.ad = "AirlineMilesFailureDoesNotStopTheCheck",
-            .webServis = 2,
-            .kod = u"TK999"_s,
-            .hataVeren = u"milKodu"_s,
-            .cagrilar = {u"milKodu(TK999)"_s},
-            .mesajlar = {milHatasi, bulunamadi},
-            .webServisSonra = 2,
-            .kampanya = std::nullopt},
-        OrtakDurumu {.ad = "AirlineMilesWithoutAPartnerConnected",
+INSTANTIATE_TEST_SUITE_P(Ortaklar, OrtaksizKontrol,
+    ::testing::Values(OrtaksizDurumu {.ad = "DealSiteChosen",
+                          .webServis = 1,
+                          .kod = u"3100005"_s,
+                          .mesajlar = {ortakYok},
+                          .webServisSonra = 2,
+                          .kampanya = 3},
+        OrtaksizDurumu {.ad = "AirlineMilesCodeIsStillChecked",
             .webServis = 2,
             .kod = u"TKMIL2"_s,
-            .ortakYok = true,
             .hazirlik = u"INSERT INTO PACKAGETOUR_CAMPAIGN_CODE (PORTALID, CAMPAIGNID, CODE, "
                         "ISUSED) VALUES (282, 3, 'TKMIL2', 0)"_s,
             .geriAl = u"DELETE FROM PACKAGETOUR_CAMPAIGN_CODE WHERE CODE = 'TKMIL2'"_s,
             .mesajlar = {u"Kampanya ortağı servisleri bağlı değil: mil kodu istenemedi."_s},
             .webServisSonra = 2,
-            .kampanya = 3},
-        OrtakDurumu {.ad = "LowerCaseTkMakesNoRequest",
-            .webServis = 2,
-            .kod = u"tk999"_s,
-            .mesajlar = {bulunamadi},
-            .webServisSonra = 2,
-            .kampanya = std::nullopt},
-        OrtakDurumu {.ad = "NoPartnerChosen",
-            .webServis = 2,
-            .kod = u"3100005"_s,
-            .webServisSonra = 2,
-            .kampanya = 31}),
-    [](const auto &info) { return std::string(info.param.ad); });
-
-struct TamamlamaDurumu
-{
-    const char *ad;
-    int webServis;
-    QString kod;
-    QString hazirlik;
-    QString geriAl;
-    QString hataVeren;
-    QStringList cagrilar;
-    QStringList mesajlar;
-};
-
-void PrintTo(const TamamlamaDurumu &d, std::ostream *os)
-{
-    *os << d.ad;
-}
-
-class OrtakTamamlama : public KampanyaKoduTest,
-                       public ::testing::WithParamInterface<TamamlamaDurumu>
-{
-};
-
-TEST_P(OrtakTamamlama, TellsThePartnerOnlyAboutCodesTheDatabaseMarkedUsed)
-{
-    const TamamlamaDurumu &d = GetParam();
-    hazirla(d.hazirlik, d.geriAl);
-    KayitliOrtak ortak;
-    ortak.hataVeren = d.hataVeren;
-    ortak.hataMetni = u"Sipariş tamamlanamadı"_s;
-    kod().setOrtak(&ortak);
-    state().secim.cbWebServis = d.webServis;
-    state().secim.kampanyaKodu = d.kod;
-    kod().partnerTamamla();
-    EXPECT_EQ(ortak.cagrilar, d.cagrilar);
-    EXPECT_EQ(messages(), d.mesajlar);
-}
-
-const QString telekomKullanildi = u"UPDATE PACKAGETOUR_CAMPAIGN_CODE SET ISUSED = 1 WHERE CODE = "
-                                  "'5321234567AB12CD31'"_s;
-const QString telekomGeriAl = u"UPDATE PACKAGETOUR_CAMPAIGN_CODE SET ISUSED = 0 WHERE CODE = "
-                              "'5321234567AB12CD31'"_s;
-
-INSTANTIATE_TEST_SUITE_P(Ortaklar, OrtakTamamlama,
-    ::testing::Values(TamamlamaDurumu {.ad = "UsedDealSiteCode",
-                          .webServis = 1,
-                          .kod = u"3100001"_s,
-                          .cagrilar = {u"SipTamamla(3100001)"_s}},
-        TamamlamaDurumu {.ad = "UnusedDealSiteCode", .webServis = 1, .kod = u"3100005"_s},
-        TamamlamaDurumu {.ad = "UsedMobileOperatorCode",
-            .webServis = 0,
-            .kod = telekomKodu,
-            .hazirlik = telekomKullanildi,
-            .geriAl = telekomGeriAl,
-            .cagrilar = {u"TelekomTamamla(5321234567,AB12CD31,2)"_s}},
-        TamamlamaDurumu {.ad = "UnusedMobileOperatorCode", .webServis = 0, .kod = telekomKodu},
-        TamamlamaDurumu {.ad = "DealSiteCodeUnderTheOperator", .webServis = 0, .kod = u"3100001"_s},
-        TamamlamaDurumu {.ad = "NoPartnerChosen", .webServis = 2, .kod = u"3100001"_s},
-        TamamlamaDurumu {.ad = "PartnerFailureIsShown",
-            .webServis = 1,
-            .kod = u"3100001"_s,
-            .hataVeren = u"SipTamamla"_s,
-            .cagrilar = {u"SipTamamla(3100001)"_s},
-            .mesajlar = {u"Sipariş tamamlanamadı"_s}}),
+            .kampanya = 3}),
     [](const auto &info) { return std::string(info.param.ad); });
 
 TEST_F(KampanyaKoduTest, RedemptionWithoutAPartnerConnectedIsShown)
@@ -728,12 +573,10 @@ TEST_F(KampanyaKoduTest, RedemptionWithoutAPartnerConnectedIsShown)
 TEST_F(KampanyaKoduTest, ClearingTheSaleForgetsTheCodeAndEverythingItSet)
 {
     MainState &s = state();
-    KayitliOrtak ortak;
-    kod().setOrtak(&ortak);
-    kod().setWebServis(1);
     satis().setKampanyaKodu(u"3100005"_s);
     kod().txtKampanyaExit();
     ASSERT_EQ(s.secim.kampanyaId, 31);
+    kod().setWebServis(1);
     s.secim.kampanyaEnabled = true;
     s.secim.KampanyaKontrolBekliyor = true;
     s.secim.tePromoCode = u"KUPON"_s;
