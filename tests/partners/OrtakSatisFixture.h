@@ -41,11 +41,12 @@ protected:
     static QString parametre(const QJsonObject &entry, const QString &name);
     // The paths of every request received, oldest first.
     static QStringList yollar();
+    // A portal setting of the park, as an installation writes it; read by ortakBagla().
+    static void portalAyari(const QString &key, const QString &value);
 
     BoothFixture booth;
 
 private:
-    static void portalAyari(const QString &key, const QString &value);
     static void ortakAyarlariniSil();
 
     std::unique_ptr<SatisEkrani> m_satis;

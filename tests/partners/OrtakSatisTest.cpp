@@ -272,6 +272,8 @@ struct TamamlamaDurumu
     QJsonObject script {};
     // The cashier picks this partner after the check.
     std::optional<int> sonraSecilen {};
+    // The park campaign the installation gives the second deal's codes.
+    std::optional<int> ikinciFirsatKampanyasi {};
     // What the partner answers while the sale is stored; the check's script when empty.
     QJsonObject tamamlamaScript {};
     int kampanya {};
@@ -300,6 +302,9 @@ TEST_P(OrtakTamamlamaSatisi, RedeemsOnlyACodeTheStoredSaleUsedAndKeepsTheSaleWha
     if (d.kod.startsWith(u"YKS-"_s) || d.kod.startsWith(u"555"_s))
         kodKaldir(d.kod);
     simulator().setScript(d.script);
+    if (d.ikinciFirsatKampanyasi)
+        portalAyari(
+            u"Kuponix DealID:120111 CampaignId"_s, QString::number(*d.ikinciFirsatKampanyasi));
     ortakBagla();
     kodGir(d.webServis, d.kod);
     ASSERT_EQ(state().secim.kampanyaId, d.kampanya) << messages().join(u'\n').toStdString();
@@ -355,6 +360,15 @@ INSTANTIATE_TEST_SUITE_P(Ortaklar, OrtakTamamlamaSatisi,
             .kod = u"YKS-3711"_s,
             .script = dealCheck(u"120111/YKS-3711"_s),
             .kampanya = 37,
+            .mesajlar = {Refused204},
+            .yollar = {RedeemPath},
+            .kullanildi = 1},
+        TamamlamaDurumu {.ad = "SecondDealUnderTheInstallationsCampaign",
+            .webServis = 1,
+            .kod = u"YKS-3712"_s,
+            .script = dealCheck(u"120111/YKS-3712"_s),
+            .ikinciFirsatKampanyasi = 1,
+            .kampanya = 1,
             .mesajlar = {Refused204},
             .yollar = {RedeemPath},
             .kullanildi = 1},
