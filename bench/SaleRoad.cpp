@@ -71,6 +71,9 @@ public:
         QApplication::setActiveWindow(form.get());
     }
 
+    // Put away before it is destroyed, as closing the program does.
+    ~Gise() { form->hide(); }
+
     void click(const QString &name)
     {
         auto *button = form->findChild<QAbstractButton *>(name);

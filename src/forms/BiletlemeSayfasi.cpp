@@ -99,12 +99,16 @@ BiletlemeSayfasi::BiletlemeSayfasi(BiletKartKayitlari &kayitlar, Prompt &prompt,
     , m_biletModel(new TBiletModel(kayitlar, this))
     , m_kartModel(new TKartModel(kayitlar, this))
     , m_sekmeler(new QTabWidget(this))
-    , m_tsBiletler(new QWidget)
-    , m_tsKartlar(new QWidget)
+    , m_tsBiletler(new QWidget(this))
+    , m_tsKartlar(new QWidget(this))
     , m_biletler(new QScrollArea(m_tsBiletler))
     , m_kartlar(new QScrollArea(m_tsKartlar))
 {
     setObjectName(u"BiletlemeSayfasi"_s);
+    // A tab that is not shown has no place in the tab control; the page keeps it (hidden) so
+    // that it goes with the page.
+    m_tsBiletler->hide();
+    m_tsKartlar->hide();
     m_sekmeler->setObjectName(u"pcBiletKart"_s);
     m_tsBiletler->setObjectName(u"tsBiletler"_s);
     m_tsKartlar->setObjectName(u"tsKartlar"_s);

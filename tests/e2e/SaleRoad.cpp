@@ -13,6 +13,7 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QDir>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QRegularExpression>
 #include <QSqlQuery>
@@ -36,6 +37,8 @@ void SaleRoad::SetUp()
     ASSERT_TRUE(pdfKlasoru.isValid());
     booth.writeConfig(u"Sistem"_s, u"Yazdirma PDF Klasoru"_s, pdfKlasoru.path());
     booth.installTemplates();
+    ASSERT_TRUE(QFileInfo::exists(booth.appFolder() + u"NeskFr3/Bilet.Fr3"_s))
+        << "the shipped templates were not copied beside the program";
     booth.prepareBooth12();
     booth.writeConfig(u"YazarKasa"_s, u"IP"_s, u"127.0.0.1"_s);
     booth.writeConfig(u"YazarKasa"_s, u"Port"_s, QString::number(sim.port()));
@@ -81,6 +84,14 @@ void SaleRoad::click(const QString &name)
 bool SaleRoad::visible(const QString &name)
 {
     return find<QWidget>(name)->isVisible();
+}
+
+void SaleRoad::TearDown()
+{
+    // Destroying a shown window moves the focus out of its payment field while the window is
+    // half destroyed, and the field's handler then runs on it.
+    if (form)
+        form->hide();
 }
 
 void SaleRoad::urunSec(int urunId)

@@ -67,6 +67,10 @@ TEST_F(SalesTest, TwoAdultsAndAChildPayCashInLiraWithChange)
     click(u"btnBiletle"_s);
     ASSERT_EQ(page(), u"shtYazdir"_s);
     resim(u"first-sale-tickets"_s);
+    // A ticket sale shows no cards tab; the page still belongs to the window and goes with it.
+    auto *kartlar = form->findChild<QWidget *>(u"tsKartlar"_s);
+    ASSERT_NE(kartlar, nullptr);
+    EXPECT_FALSE(kartlar->isVisible());
     click(u"btnOdemeAl"_s);
     ASSERT_EQ(page(), u"shtOdeme"_s);
     yaz(u"txtCurrNakit"_s, u"1500"_s);
