@@ -52,8 +52,7 @@ bool canDrawText(benchmark::State &state)
 
 QString templatePath()
 {
-    return QDir::cleanPath(QFileInfo(QString::fromUtf8(__FILE__)).absolutePath()
-        + u"/../templates/NeskFr3/Bilet.Fr3"_s);
+    return QStringLiteral(NESK_SOURCE_DIR "/templates/NeskFr3/Bilet.Fr3");
 }
 
 void EngineTicketsToPdf(benchmark::State &state)

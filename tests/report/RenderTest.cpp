@@ -1,11 +1,11 @@
 #include "ReportSamples.h"
-#include "support/PdfFiles.h"
 #include "report/PageList.h"
 #include "report/PreparedReport.h"
 #include "report/ReportEngine.h"
 #include "report/ReportError.h"
 #include "report/ReportTable.h"
 #include "report/ReportTemplate.h"
+#include "support/PdfFiles.h"
 
 #include <QFileInfo>
 #include <QImage>
@@ -19,7 +19,7 @@ namespace {
 
 QString goldenPath(const QString &name)
 {
-    return QFileInfo(QString::fromUtf8(__FILE__)).absolutePath() + u"/golden/"_s + name;
+    return QStringLiteral(NESK_SOURCE_DIR) + u"/tests/report/golden/"_s + name;
 }
 
 // Texts of the memo items of one prepared page, in drawing order.

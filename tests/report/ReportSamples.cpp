@@ -65,8 +65,7 @@ QByteArray photo(int index)
 
 QString templatesFolder()
 {
-    return QDir::cleanPath(
-        QFileInfo(QString::fromUtf8(__FILE__)).absolutePath() + u"/../../templates/NeskFr3"_s);
+    return QDir::cleanPath(QStringLiteral(NESK_SOURCE_DIR) + u"/templates/NeskFr3"_s);
 }
 
 QString templatePath(const QString &fileName)

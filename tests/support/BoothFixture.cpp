@@ -25,8 +25,8 @@ void BoothFixture::writeConfig(const QString &section, const QString &key, const
     IniSettings(configIniPath(), true).write(section, key, value);
 }
 
-void BoothFixture::writeDatabaseIni(const QString &section, const QString &key,
-                                    const QString &value)
+void BoothFixture::writeDatabaseIni(
+    const QString &section, const QString &key, const QString &value)
 {
     IniSettings(databaseIniPath(), false).write(section, key, value);
 }
@@ -37,7 +37,7 @@ void BoothFixture::connectToTestDatabases()
     writeDatabaseIni(u"Sql Server Params"_s, u"Param1"_s, InvertText(park));
     writeDatabaseIni(u"Uni Sql Server Params"_s, u"Param1"_s, InvertText(park));
     writeDatabaseIni(u"EntDb Sql Server Params"_s, u"Param1"_s,
-                     InvertText(TestDatabases::instance().erpConnectionString()));
+        InvertText(TestDatabases::instance().erpConnectionString()));
 }
 
 MainState &BoothFixture::state(const RunMode &mode)
@@ -49,8 +49,7 @@ MainState &BoothFixture::state(const RunMode &mode)
 
 void BoothFixture::installTemplates()
 {
-    const QDir shipped(QFileInfo(QString::fromUtf8(__FILE__)).absolutePath()
-        + QStringLiteral("/../../templates/NeskFr3"));
+    const QDir shipped(QStringLiteral(NESK_SOURCE_DIR "/templates/NeskFr3"));
     const QString target = appFolder() + QStringLiteral("NeskFr3/");
     QDir().mkpath(target);
     for (const QString &name : shipped.entryList(QDir::Files))
