@@ -71,9 +71,6 @@ public:
         QApplication::setActiveWindow(form.get());
     }
 
-    // Put away before it is destroyed, as closing the program does.
-    ~Gise() { form->hide(); }
-
     void click(const QString &name)
     {
         auto *button = form->findChild<QAbstractButton *>(name);

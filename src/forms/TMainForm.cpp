@@ -159,6 +159,10 @@ TMainForm::TMainForm(MainState &state, QWidget *parent)
 
 TMainForm::~TMainForm()
 {
+    // Destroying the controls moves the focus and fires their signals (a payment field's
+    // editingFinished, for one); none of this window's handlers may run on it half destroyed.
+    for (QObject *child : findChildren<QObject *>())
+        child->disconnect(this);
     // Both hold the receipt routines, which go with the members before the children do.
     delete m_fisBas;
     delete m_belge;

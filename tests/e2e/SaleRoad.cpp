@@ -86,14 +86,6 @@ bool SaleRoad::visible(const QString &name)
     return find<QWidget>(name)->isVisible();
 }
 
-void SaleRoad::TearDown()
-{
-    // Destroying a shown window moves the focus out of its payment field while the window is
-    // half destroyed, and the field's handler then runs on it.
-    if (form)
-        form->hide();
-}
-
 void SaleRoad::urunSec(int urunId)
 {
     auto *tiles = find<TUrunTileControl>(u"tcTasksState"_s);
@@ -289,8 +281,8 @@ QStringList SaleRoad::pdfSayfalari(const QString &pdf)
 
 int SaleRoad::pdfSayfaSayisi(const QString &pdf)
 {
-    static const QRegularExpression pages(u"^Pages:\\s+(\\d+)"_s,
-        QRegularExpression::MultilineOption);
+    static const QRegularExpression pages(
+        u"^Pages:\\s+(\\d+)"_s, QRegularExpression::MultilineOption);
     return pages.match(PdfFiles::info(pdf)).captured(1).toInt();
 }
 

@@ -24,8 +24,6 @@ protected:
     // Starts the booth and shows its window; the level-1 cashier logs in through the login
     // window that opens over it.
     void SetUp() override;
-    // The window is put away before it is destroyed, as closing the program does.
-    void TearDown() override;
     // Settings a case needs before the window starts; SetUp() calls it first.
     virtual void ayarlar() { }
 
