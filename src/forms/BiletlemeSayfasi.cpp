@@ -2,11 +2,11 @@
 
 #include "data/NeskError.h"
 #include "data/Prompt.h"
+#include "forms/DogumTarihiEdit.h"
 #include "tickets/BiletKartKayitlari.h"
 #include "tickets/TBiletModel.h"
 #include "tickets/TKartModel.h"
 
-#include <QDateEdit>
 #include <QEvent>
 #include <QFrame>
 #include <QGridLayout>
@@ -290,17 +290,11 @@ QWidget *BiletlemeSayfasi::kartPaneli(int row)
     g->addLayout(pnr, 2, 2);
 
     g->addWidget(baslik(panel, u"D. Tarihi/CepTel"_s), 3, 0);
-    auto *dogum = new QDateEdit(panel);
+    auto *dogum = new DogumTarihiEdit(panel);
     dogum->setObjectName(u"deDOGUMTARIHI"_s);
-    dogum->setCalendarPopup(true);
-    dogum->setMinimumDate(QDate(1899, 12, 31));
-    dogum->setMaximumDate(QDate::currentDate());
-    dogum->setSpecialValueText(u" "_s);
     dogum->setDate(k.DOGUMTARIHI.isValid() ? k.DOGUMTARIHI : dogum->minimumDate());
-    connect(dogum, &QDateEdit::editingFinished, this, [yaz, dogum] {
-        yaz(TKartModel::DOGUMTARIHI,
-            dogum->date() == dogum->minimumDate() ? QDate() : dogum->date());
-    });
+    connect(dogum, &QDateEdit::editingFinished, this,
+        [yaz, dogum] { yaz(TKartModel::DOGUMTARIHI, dogum->bos() ? QDate() : dogum->date()); });
     auto *telefon = kutu(panel, u"txtPHONE"_s, k.PHONE, 100);
     connect(telefon, &QLineEdit::editingFinished, this,
         [yaz, telefon] { yaz(TKartModel::PHONE, telefon->text()); });
