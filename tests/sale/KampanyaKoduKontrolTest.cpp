@@ -21,19 +21,6 @@ const QString ortakYok = u"Kampanya ortağı servisleri bağlı değil: kod orta
 class KampanyaKoduTest : public SaleFixture
 {
 protected:
-    void TearDown() override
-    {
-        for (auto it = m_geriAl.crbegin(); it != m_geriAl.crend(); ++it)
-            park(*it);
-    }
-    // Runs the set-up SQL now and its undo after the test.
-    void hazirla(const QString &sql, const QString &geriAl)
-    {
-        if (sql.isEmpty())
-            return;
-        park(sql);
-        m_geriAl << geriAl;
-    }
     KampanyaKoduKontrol &kod() { return satis().kod; }
     // A state that the check must overwrite or keep, as each case says.
     void oncekiDurum()
@@ -44,8 +31,6 @@ protected:
         c.kampanyaMinKisi = 7;
         c.kampanyaMaxKisi = 9;
     }
-
-    QStringList m_geriAl;
 };
 
 // ----- statements as the park's server runs them -----
@@ -107,26 +92,26 @@ TEST(KampanyaKoduSorgulari, TheMobileOperatorCodeSplitsIntoTenAndEight)
 
 struct KontrolDurumu
 {
-    const char *ad;
-    QString kod;
-    QString hazirlik;
-    QString geriAl;
-    QList<bool> cevaplar;
-    std::optional<int> secilmisAcente;
+    const char *ad {};
+    QString kod {};
+    QString hazirlik {};
+    QString geriAl {};
+    QList<bool> cevaplar {};
+    std::optional<int> secilmisAcente {};
     // What the check leaves.
-    QStringList mesajlar;
-    QStringList sorular;
+    QStringList mesajlar {};
+    QStringList sorular {};
     // The campaign chosen: one of these ids; none when empty.
-    QList<int> kampanyalar;
+    QList<int> kampanyalar {};
     bool listeAcik = false;
     bool limitler = true;
     // Limits in force: these, or what the procedure answers for the code when not given.
-    std::optional<int> minKisi;
-    std::optional<int> maxKisi;
+    std::optional<int> minKisi {};
+    std::optional<int> maxKisi {};
     bool acikHesap = false;
-    std::optional<int> acente;
+    std::optional<int> acente {};
     // The code box afterwards; the code typed when null.
-    std::optional<QString> kodSonra;
+    std::optional<QString> kodSonra {};
 };
 
 void PrintTo(const KontrolDurumu &d, std::ostream *os)

@@ -26,18 +26,6 @@ protected:
         cocuk.PROMOCODE = u"ESKİ"_s;
         booth.prompt.messages.clear();
     }
-    void TearDown() override
-    {
-        for (auto it = m_geriAl.crbegin(); it != m_geriAl.crend(); ++it)
-            park(*it);
-    }
-    void hazirla(const QString &sql, const QString &geriAl)
-    {
-        if (sql.isEmpty())
-            return;
-        park(sql);
-        m_geriAl << geriAl;
-    }
     Ozellestir &o() { return satis().ozellestir; }
     // The five fields of every line.
     QStringList alanlar()
@@ -51,8 +39,6 @@ protected:
         }
         return result;
     }
-
-    QStringList m_geriAl;
 };
 
 TEST_F(OzellestirTest, TheDialogIsFilledFromTheClickedLine)

@@ -15,9 +15,23 @@ void SaleFixture::SetUp()
     ASSERT_TRUE(booth.prompt.messages.isEmpty()) << booth.prompt.messages.join(u'\n').toStdString();
 }
 
+void SaleFixture::TearDown()
+{
+    for (auto it = m_geriAl.crbegin(); it != m_geriAl.crend(); ++it)
+        park(*it);
+}
+
 void SaleFixture::park(const QString &sql)
 {
     TestDatabases::run(TestDatabases::instance().parkCatalog(), sql);
+}
+
+void SaleFixture::hazirla(const QString &sql, const QString &geriAl)
+{
+    if (sql.isEmpty())
+        return;
+    park(sql);
+    m_geriAl << geriAl;
 }
 
 void SaleFixture::ekle(int urunId, int kisiTipi)

@@ -12,6 +12,8 @@ class SaleFixture : public ::testing::Test
 {
 protected:
     void SetUp() override;
+    // Takes out what hazirla() put into the park, newest first.
+    void TearDown() override;
     // Settings written before start-up.
     virtual void configure() { }
 
@@ -19,6 +21,8 @@ protected:
     SatisEkrani &satis() { return *m_satis; }
     // Runs SQL on this binary's park database, outside the program.
     static void park(const QString &sql);
+    // Runs set-up SQL on the park now and its undo after the test.
+    void hazirla(const QString &sql, const QString &geriAl);
     // Chooses the product tile and presses a guest button.
     void ekle(int urunId, int kisiTipi);
     QStringList messages() const { return booth.prompt.messages; }
@@ -27,4 +31,5 @@ protected:
 
 private:
     std::unique_ptr<SatisEkrani> m_satis;
+    QStringList m_geriAl;
 };
