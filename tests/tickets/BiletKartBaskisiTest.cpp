@@ -5,7 +5,9 @@
 #include "report/ReportOutput.h"
 #include "support/PdfFiles.h"
 
+#include <QDir>
 #include <QFileInfo>
+#include <QImage>
 #include <QTemporaryDir>
 
 using namespace Qt::StringLiterals;
@@ -54,9 +56,28 @@ private:
         if (accepts) {
             is.pdf = m_dir.filePath(u"is%1.pdf"_s.arg(isler.size()));
             report.writePdf(is.pdf, pages);
+            resimKaydet(report, pages,
+                QString::fromUtf8(::testing::UnitTest::GetInstance()->current_test_info()->name())
+                    + u'-' + tur + u'-' + QString::number(isler.size()));
         }
         isler.append(is);
         return accepts;
+    }
+
+    // The pages as a person would see them, into $NESK_SCREENSHOT_DIR when that is set.
+    static void resimKaydet(const PreparedReport &report, QList<int> pages, const QString &name)
+    {
+        const QString folder = qEnvironmentVariable("NESK_SCREENSHOT_DIR");
+        if (folder.isEmpty())
+            return;
+        QDir().mkpath(folder);
+        if (pages.isEmpty()) {
+            for (int i = 0; i < report.pageCount(); ++i)
+                pages << i;
+        }
+        for (int i = 0; i < pages.size(); ++i)
+            report.renderPage(pages[i], 150)
+                .save(QDir(folder).filePath(u"baski-%1-%2.png"_s.arg(name).arg(i + 1)));
     }
 
     QTemporaryDir m_dir;
