@@ -412,16 +412,21 @@ int main(int argc, char **argv)
             return port == 0 ? server.bind_to_any_port(host)
                              : (server.bind_to_port(host, port) ? port : -1);
         };
+        const auto start = [&](httplib::Server &server, int port, const char *scheme) {
+            simulator.serve(server, QString::fromLatin1(scheme));
+            const int bound = bind(server, port);
+            if (bound < 0) {
+                std::cerr << "cannot listen on " << host << ':' << port << '\n';
+                return false;
+            }
+            std::cout << scheme << " listening on " << host << ':' << bound << std::endl;
+            threads.emplace_back([&server] { server.listen_after_bind(); });
+            return true;
+        };
         if (httpPort >= 0) {
             http = std::make_unique<httplib::Server>();
-            simulator.serve(*http, u"http"_s);
-            const int bound = bind(*http, httpPort);
-            if (bound < 0) {
-                std::cerr << "cannot listen on " << host << ':' << httpPort << '\n';
+            if (!start(*http, httpPort, "http"))
                 return 1;
-            }
-            std::cout << "http listening on " << host << ':' << bound << std::endl;
-            threads.emplace_back([&http] { http->listen_after_bind(); });
         }
         if (httpsPort >= 0) {
             https = std::make_unique<httplib::SSLServer>(cert.c_str(), key.c_str());
@@ -430,14 +435,8 @@ int main(int argc, char **argv)
                           << '\n';
                 return 1;
             }
-            simulator.serve(*https, u"https"_s);
-            const int bound = bind(*https, httpsPort);
-            if (bound < 0) {
-                std::cerr << "cannot listen on " << host << ':' << httpsPort << '\n';
+            if (!start(*https, httpsPort, "https"))
                 return 1;
-            }
-            std::cout << "https listening on " << host << ':' << bound << std::endl;
-            threads.emplace_back([&https] { https->listen_after_bind(); });
         }
         std::cout << "ready" << std::endl;
         for (auto &thread : threads)
