@@ -3,10 +3,8 @@
 // the completion's own work over the database's. The 50 ms pause after each procedure call is
 // set to zero in both.
 #include "data/Transaction.h"
-#include "sale/SatisEkrani.h"
-#include "sale/SatisTamamlama.h"
 #include "support/BoothFixture.h"
-#include "tickets/BiletKartKayitlari.h"
+#include "support/SaleLogic.h"
 
 #include <QSqlQuery>
 #include <QUuid>
@@ -25,20 +23,17 @@ struct Booth
             qFatal(
                 "the demo booth did not start: %s", qPrintable(booth.prompt.messages.join(u'\n')));
         MainState &s = booth.state();
-        satis = std::make_unique<SatisEkrani>(s);
-        satis->FormShow();
-        kayitlar = std::make_unique<BiletKartKayitlari>(s, satis->odeme);
-        tamamlama = std::make_unique<SatisTamamlama>(s, *satis, *kayitlar);
-        tamamlama->bekleme = std::chrono::milliseconds(0);
+        sale = std::make_unique<SaleLogic>(s);
+        SatisEkrani &satis = sale->satis;
         // Three lines, twelve guests: 4 + 4 tickets and 4 cards with their holders.
         for (const auto &[urun, grup] :
             {std::pair {4901, 1}, std::pair {4902, 1}, std::pair {4925, 2}}) {
-            satis->setUrunGrubu(grup);
-            satis->urunSec(urun);
+            satis.setUrunGrubu(grup);
+            satis.urunSec(urun);
             for (int i = 0; i < 4; ++i)
-                satis->sepet.btnKisiSec(0);
+                satis.sepet.btnKisiSec(0);
         }
-        satis->odeme.setAlan(Odeme::Alan::Nakit, s.FSepetToplam);
+        satis.odeme.setAlan(Odeme::Alan::Nakit, s.FSepetToplam);
         if (s.TSepet.size() != 3)
             qFatal("the benchmark sale has %d lines", int(s.TSepet.size()));
     }
@@ -48,9 +43,9 @@ struct Booth
     {
         MainState &s = booth.state();
         s.FRezOlusturudu = false;
-        kayitlar->BiletKartOlustur();
+        sale->kayitlar.BiletKartOlustur();
         int n = 0;
-        for (TKartKaydi &k : kayitlar->TKart) {
+        for (TKartKaydi &k : sale->kayitlar.TKart) {
             k.AD = u"Ayşe"_s;
             k.SOYAD = u"O'Yılmaz"_s;
             k.DOGUMTARIHI = QDate(1990, 1, 1);
@@ -58,14 +53,12 @@ struct Booth
             k.EMAIL = u"ayse@kavrupol.demo"_s;
             k.VATNO = QString::number(10000000000LL + ++n);
         }
-        for (TBiletKaydi &b : kayitlar->TBilet)
+        for (TBiletKaydi &b : sale->kayitlar.TBilet)
             b.AD = u"Misafir"_s;
     }
 
     BoothFixture booth;
-    std::unique_ptr<SatisEkrani> satis;
-    std::unique_ptr<BiletKartKayitlari> kayitlar;
-    std::unique_ptr<SatisTamamlama> tamamlama;
+    std::unique_ptr<SaleLogic> sale;
 };
 
 Booth &booth()
@@ -81,7 +74,7 @@ void CompleteSale(benchmark::State &state)
         state.PauseTiming();
         b.yeniKayitlar();
         state.ResumeTiming();
-        if (!b.tamamlama->CompleteSale())
+        if (!b.sale->tamamlama.CompleteSale())
             state.SkipWithError(qPrintable(b.booth.prompt.messages.join(u'\n')));
     }
 }
@@ -103,11 +96,11 @@ void BareSql(benchmark::State &state)
     for (auto _ : state) {
         state.PauseTiming();
         b.yeniKayitlar();
-        b.tamamlama->BuildSaleLines();
+        b.sale->tamamlama.BuildSaleLines();
         state.ResumeTiming();
         Transaction t(db);
         qint64 operasyon = 0;
-        for (const TSatisKaydi &satir : std::as_const(b.tamamlama->TSatis)) {
+        for (const TSatisKaydi &satir : std::as_const(b.sale->tamamlama.TSatis)) {
             const QString uid = QUuid::createUuid().toString(QUuid::WithoutBraces);
             db.execute(
                 u"INSERT INTO BASKET_PROFILE (UID, CREATEDATE, PORTALID, STATUS, BASKETTOTAL,"
@@ -116,7 +109,9 @@ void BareSql(benchmark::State &state)
                 {uid, QDateTime::currentDateTime(), 282, 3, s.FSepetToplam, 142, s.FUserName, 0,
                     u"TR"_s});
             QSqlQuery q = db.execute(cagri,
-                {uid, SatisTamamlama::peopleXml(satir, b.kayitlar->TKart, b.kayitlar->TBilet, 1),
+                {uid,
+                    SatisTamamlama::peopleXml(
+                        satir, b.sale->kayitlar.TKart, b.sale->kayitlar.TBilet, 1),
                     satir.TARIH, s.FSession, qint64(satir.URUNID), satir.YETISKIN, satir.COCUK,
                     satir.BEBEK, satir.SP1, satir.SP2, satir.FIYAT, nullInt, 282, u"TRY"_s,
                     satir.FIYAT, u"TRY"_s, true, nullInt, nullInt, nullInt, satir.KAMPANYAKODU, 1,
@@ -139,7 +134,7 @@ void BareSql(benchmark::State &state)
                 db.execute(u"UPDATE PACKAGETOUR_RESERVATION SET OPERATIONID = ? WHERE ID = ?"_s,
                     {operasyon, resId});
             }
-            for (const TKartKaydi &k : std::as_const(b.kayitlar->TKart)) {
+            for (const TKartKaydi &k : std::as_const(b.sale->kayitlar.TKart)) {
                 if (k.SEPETANAHTARI != satir.SEPETANAHTARI)
                     continue;
                 QSqlQuery g = db.execute(

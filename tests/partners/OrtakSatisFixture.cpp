@@ -29,13 +29,7 @@ void OrtakSatisFixture::SetUp()
     ortakAyarlariniSil();
     booth.prepareBooth12();
     ASSERT_TRUE(booth.startAndLogIn()) << booth.prompt.messages.join(u'\n').toStdString();
-    MainState &s = booth.state();
-    m_satis = std::make_unique<SatisEkrani>(s);
-    m_satis->FormShow();
-    m_kayitlar = std::make_unique<BiletKartKayitlari>(s, m_satis->odeme);
-    m_tamamlama = std::make_unique<SatisTamamlama>(s, *m_satis, *m_kayitlar);
-    m_tamamlama->bekleme = std::chrono::milliseconds(0);
-    m_satis->CheckCardHolders = [this] { return m_kayitlar->CheckCardHolders(); };
+    m_sale = std::make_unique<SaleLogic>(booth.state());
 
     const QString root = simulator().httpsBase();
     portalAyari(K::LoginUrl, root + LoginPath);
@@ -59,9 +53,7 @@ void OrtakSatisFixture::SetUp()
 void OrtakSatisFixture::TearDown()
 {
     // The sale page holds the services; it goes first.
-    m_tamamlama.reset();
-    m_kayitlar.reset();
-    m_satis.reset();
+    m_sale.reset();
     m_ortak.reset();
     for (const QString &code : std::as_const(m_kodlar))
         parkta(u"DELETE FROM PACKAGETOUR_CAMPAIGN_CODE WHERE CODE = "_s + sqlMetni(code));
@@ -101,12 +93,12 @@ void OrtakSatisFixture::kodGir(int webServis, const QString &code)
 void OrtakSatisFixture::biletEkleVeOde()
 {
     if (state().secim.urunGrubu != 1)
-        m_satis->setUrunGrubu(1);
-    m_satis->urunSec(4901);
-    m_satis->sepet.btnKisiSec(0);
-    ASSERT_TRUE(m_satis->btnSatisClick(1)) << messages().join(u'\n').toStdString();
-    m_kayitlar->sayfayaGirildi();
-    m_satis->odeme.setAlan(Odeme::Alan::Nakit, state().FSepetToplam);
+        m_sale->satis.setUrunGrubu(1);
+    m_sale->satis.urunSec(4901);
+    m_sale->satis.sepet.btnKisiSec(0);
+    ASSERT_TRUE(m_sale->satis.btnSatisClick(1)) << messages().join(u'\n').toStdString();
+    m_sale->kayitlar.sayfayaGirildi();
+    m_sale->satis.odeme.setAlan(Odeme::Alan::Nakit, state().FSepetToplam);
 }
 
 QVariant OrtakSatisFixture::deger(const QString &sql, const QVariantList &parameters)

@@ -1,10 +1,8 @@
 #pragma once
 
 #include "PartnerFixture.h"
-#include "sale/SatisEkrani.h"
-#include "sale/SatisTamamlama.h"
 #include "support/BoothFixture.h"
-#include "tickets/BiletKartKayitlari.h"
+#include "support/SaleLogic.h"
 
 #include <memory>
 
@@ -18,9 +16,9 @@ protected:
     void TearDown() override;
 
     MainState &state() { return booth.state(); }
-    SatisEkrani &satis() { return *m_satis; }
-    KampanyaKoduKontrol &kod() { return m_satis->kod; }
-    SatisTamamlama &tamamlama() { return *m_tamamlama; }
+    SatisEkrani &satis() { return m_sale->satis; }
+    KampanyaKoduKontrol &kod() { return m_sale->satis.kod; }
+    SatisTamamlama &tamamlama() { return m_sale->tamamlama; }
     QStringList messages() const { return booth.prompt.messages; }
 
     // Reads the partner settings as the window does and hands the services to the sale page.
@@ -49,9 +47,7 @@ protected:
 private:
     static void ortakAyarlariniSil();
 
-    std::unique_ptr<SatisEkrani> m_satis;
-    std::unique_ptr<BiletKartKayitlari> m_kayitlar;
-    std::unique_ptr<SatisTamamlama> m_tamamlama;
+    std::unique_ptr<SaleLogic> m_sale;
     std::unique_ptr<YakalaCo> m_ortak;
     QStringList m_kodlar;
 };

@@ -8,13 +8,7 @@ void TicketsFixture::SetUp()
 {
     booth.prepareBooth12();
     ASSERT_TRUE(booth.startAndLogIn()) << booth.prompt.messages.join(u'\n').toStdString();
-    MainState &s = booth.state();
-    m_satis = std::make_unique<SatisEkrani>(s);
-    m_satis->FormShow();
-    m_kayitlar = std::make_unique<BiletKartKayitlari>(s, m_satis->odeme);
-    m_tamamlama = std::make_unique<SatisTamamlama>(s, *m_satis, *m_kayitlar);
-    m_tamamlama->bekleme = std::chrono::milliseconds(0);
-    m_satis->CheckCardHolders = [this] { return m_kayitlar->CheckCardHolders(); };
+    m_sale = std::make_unique<SaleLogic>(booth.state());
     ASSERT_TRUE(booth.prompt.messages.isEmpty()) << booth.prompt.messages.join(u'\n').toStdString();
 }
 
@@ -32,16 +26,16 @@ QVariant TicketsFixture::deger(const QString &sql, const QVariantList &parameter
 void TicketsFixture::ekle(int urunId, int kisiTipi)
 {
     if (state().secim.urunGrubu != 2 && (urunId == 4925 || urunId == 4926 || urunId == 4927))
-        m_satis->setUrunGrubu(2);
+        satis().setUrunGrubu(2);
     else if (state().secim.urunGrubu != 1 && urunId >= 4901 && urunId <= 4906)
-        m_satis->setUrunGrubu(1);
-    m_satis->urunSec(urunId);
-    m_satis->sepet.btnKisiSec(kisiTipi);
+        satis().setUrunGrubu(1);
+    satis().urunSec(urunId);
+    satis().sepet.btnKisiSec(kisiTipi);
 }
 
 void TicketsFixture::biletleVeOde(double nakit)
 {
-    ASSERT_TRUE(m_satis->btnSatisClick(1));
-    m_kayitlar->sayfayaGirildi();
-    m_satis->odeme.setAlan(Odeme::Alan::Nakit, nakit < 0 ? state().FSepetToplam : nakit);
+    ASSERT_TRUE(satis().btnSatisClick(1));
+    kayitlar().sayfayaGirildi();
+    satis().odeme.setAlan(Odeme::Alan::Nakit, nakit < 0 ? state().FSepetToplam : nakit);
 }

@@ -1,9 +1,7 @@
 #pragma once
 
-#include "sale/SatisEkrani.h"
-#include "sale/SatisTamamlama.h"
 #include "support/BoothFixture.h"
-#include "tickets/BiletKartKayitlari.h"
+#include "support/SaleLogic.h"
 
 #include <QSqlQuery>
 #include <gtest/gtest.h>
@@ -17,9 +15,9 @@ protected:
     void SetUp() override;
 
     MainState &state() { return booth.state(); }
-    SatisEkrani &satis() { return *m_satis; }
-    BiletKartKayitlari &kayitlar() { return *m_kayitlar; }
-    SatisTamamlama &tamamlama() { return *m_tamamlama; }
+    SatisEkrani &satis() { return m_sale->satis; }
+    BiletKartKayitlari &kayitlar() { return m_sale->kayitlar; }
+    SatisTamamlama &tamamlama() { return m_sale->tamamlama; }
     // Runs SQL on this binary's park database, outside the program.
     static void park(const QString &sql);
     // First column of the first row of a query on the booth's own connection.
@@ -32,7 +30,5 @@ protected:
     BoothFixture booth;
 
 private:
-    std::unique_ptr<SatisEkrani> m_satis;
-    std::unique_ptr<BiletKartKayitlari> m_kayitlar;
-    std::unique_ptr<SatisTamamlama> m_tamamlama;
+    std::unique_ptr<SaleLogic> m_sale;
 };

@@ -1,0 +1,11 @@
+#include "support/SaleLogic.h"
+
+SaleLogic::SaleLogic(MainState &state)
+    : satis(state)
+    , kayitlar(state, satis.odeme)
+    , tamamlama(state, satis, kayitlar)
+{
+    satis.FormShow();
+    tamamlama.bekleme = std::chrono::milliseconds(0);
+    satis.CheckCardHolders = [this] { return kayitlar.CheckCardHolders(); };
+}
