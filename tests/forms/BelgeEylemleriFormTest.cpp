@@ -59,6 +59,20 @@ protected:
     }
     QString page() { return find<QTabWidget>(u"pc"_s)->currentWidget()->objectName(); }
 
+    // The modal invoice dialog, whenever it is up: a private person's details, then "Kaydet".
+    void faturaDoldur(QTimer &driver)
+    {
+        QObject::connect(&driver, &QTimer::timeout, form.get(), [this] {
+            TFFatura *dialog = form->FFatura();
+            if (!dialog->isVisible())
+                return;
+            dialog->findChild<QRadioButton *>(u"rbSahis"_s)->click();
+            dialog->alanKutusu(FaturaBilgileri::Alan::ADI)->setText(u"Ayşe"_s);
+            dialog->alanKutusu(FaturaBilgileri::Alan::TCKIMLIK)->setText(u"12345678901"_s);
+            dialog->findChild<QPushButton *>(u"btnKaydet"_s)->click();
+        });
+        driver.start(20);
+    }
     // Two adults of the day ticket (PLU 1, 450 each), then the payment page with the whole
     // total paid in lira cash.
     void sepetiDoldurVeOde()
@@ -182,18 +196,8 @@ TEST_F(BelgeEylemleriFormTest, WithoutTheCompletionStepBothActionsRefuse)
         QStringList questions;
     } cases[] = {{"Fiş Kes", u"btnFisKes"_s, {u"Fiş kesilecek emin misiniz ?"_s}},
         {"Fatura Kes", u"btnFaturaKes"_s, {}}};
-    // The invoice dialog is modal: a private person's details, then "Kaydet".
     QTimer driver;
-    QObject::connect(&driver, &QTimer::timeout, form.get(), [this] {
-        TFFatura *dialog = form->FFatura();
-        if (!dialog->isVisible())
-            return;
-        dialog->findChild<QRadioButton *>(u"rbSahis"_s)->click();
-        dialog->alanKutusu(FaturaBilgileri::Alan::ADI)->setText(u"Ayşe"_s);
-        dialog->alanKutusu(FaturaBilgileri::Alan::TCKIMLIK)->setText(u"12345678901"_s);
-        dialog->findChild<QPushButton *>(u"btnKaydet"_s)->click();
-    });
-    driver.start(20);
+    faturaDoldur(driver);
     sepetiDoldurVeOde();
     for (const auto &c : cases) {
         SCOPED_TRACE(c.eylem);
@@ -302,16 +306,7 @@ TEST_F(BelgeEylemleriFormTest, ADeclinedNewSaleKeepsTheSaleClosed)
 TEST_F(BelgeEylemleriFormTest, FaturaKesKeepsTheDetailsAndClosesTheSaleWithoutAReceipt)
 {
     QTimer driver;
-    QObject::connect(&driver, &QTimer::timeout, form.get(), [this] {
-        TFFatura *dialog = form->FFatura();
-        if (!dialog->isVisible())
-            return;
-        dialog->findChild<QRadioButton *>(u"rbSahis"_s)->click();
-        dialog->alanKutusu(FaturaBilgileri::Alan::ADI)->setText(u"Ayşe"_s);
-        dialog->alanKutusu(FaturaBilgileri::Alan::TCKIMLIK)->setText(u"12345678901"_s);
-        dialog->findChild<QPushButton *>(u"btnKaydet"_s)->click();
-    });
-    driver.start(20);
+    faturaDoldur(driver);
     sepetiDoldurVeOde();
     click(u"btnFaturaKes"_s);
     driver.stop();
