@@ -3,6 +3,7 @@
 // the completion's own work over the database's. The 50 ms pause after each procedure call is
 // set to zero in both.
 #include "data/Transaction.h"
+#include "sale/SatisTamamlama.h"
 #include "support/BoothFixture.h"
 #include "support/SaleLogic.h"
 
@@ -85,13 +86,7 @@ void BareSql(benchmark::State &state)
     Booth &b = booth();
     MainState &s = b.booth.state();
     Connection &db = s.connections.DB;
-    const QString cagri = db.dialect().procedureCall(u"SP_PORTAL_TOUR_COMPLETERES"_s,
-        {u"@BASKETPROFILEID"_s, u"@_PEOPLEXML"_s, u"@FORDATE"_s, u"@SESSION"_s, u"@TOURID"_s,
-            u"@ADULT"_s, u"@CHILDCOUNT"_s, u"@BABYCOUNT"_s, u"@SP1"_s, u"@SP2"_s,
-            u"@CHARGED_AMOUNT"_s, u"@PORTALSELLERID"_s, u"@PORTALID"_s, u"@CHARGED_CURCODE"_s,
-            u"@SALETOTAL"_s, u"@SALECURRENCY"_s, u"@TCCITIZEN"_s, u"@TICKETTYPEID"_s,
-            u"@MARKETID"_s, u"@CAMPAIGNID"_s, u"@CAMPAIGNCODE"_s, u"@SALECHANNEL"_s,
-            u"@PRINTEDNAME"_s, u"@PRINTEDPRICE"_s, u"@INCOMETYPE"_s, u"@BOOTHNO"_s});
+    const QString cagri = SatisTamamlama::completeResCall(db.dialect());
     const QVariant nullInt(QMetaType::fromType<int>());
     for (auto _ : state) {
         state.PauseTiming();

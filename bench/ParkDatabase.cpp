@@ -8,6 +8,7 @@
 #include "data/Connection.h"
 #include "data/RecordSet.h"
 #include "data/Transaction.h"
+#include "sale/SatisTamamlama.h"
 #include "support/TestDatabases.h"
 
 #include <QProcess>
@@ -156,13 +157,7 @@ void CompletionPerSaleLine(benchmark::State &state)
             u"SP_PORTAL_LOGIN"_s, {u"@EMAIL"_s, u"@PASSORRESID"_s, u"@ISCORP"_s, u"@PORTALID"_s}),
         {u"seviye5@kavrupol.demo"_s, u"Kavrupol-5"_s, true, u"282"_s});
     const QString session = login.value(u"SESSION"_s).toString();
-    const QString call = db.dialect().procedureCall(u"SP_PORTAL_TOUR_COMPLETERES"_s,
-        {u"@BASKETPROFILEID"_s, u"@_PEOPLEXML"_s, u"@FORDATE"_s, u"@SESSION"_s, u"@TOURID"_s,
-            u"@ADULT"_s, u"@CHILDCOUNT"_s, u"@BABYCOUNT"_s, u"@SP1"_s, u"@SP2"_s,
-            u"@CHARGED_AMOUNT"_s, u"@PORTALSELLERID"_s, u"@PORTALID"_s, u"@CHARGED_CURCODE"_s,
-            u"@SALETOTAL"_s, u"@SALECURRENCY"_s, u"@TCCITIZEN"_s, u"@TICKETTYPEID"_s,
-            u"@MARKETID"_s, u"@CAMPAIGNID"_s, u"@CAMPAIGNCODE"_s, u"@SALECHANNEL"_s,
-            u"@PRINTEDNAME"_s, u"@PRINTEDPRICE"_s, u"@INCOMETYPE"_s, u"@BOOTHNO"_s});
+    const QString call = SatisTamamlama::completeResCall(db.dialect());
     const QVariant noInt(QMetaType::fromType<int>());
     int refused = 0;
     timed(state, [&] {

@@ -121,6 +121,17 @@ QString SatisTamamlama::tutarMetni(double value)
     return text;
 }
 
+QString SatisTamamlama::completeResCall(const SqlDialect &dialect)
+{
+    static const QStringList parametreler {u"@BASKETPROFILEID"_s, u"@_PEOPLEXML"_s, u"@FORDATE"_s,
+        u"@SESSION"_s, u"@TOURID"_s, u"@ADULT"_s, u"@CHILDCOUNT"_s, u"@BABYCOUNT"_s, u"@SP1"_s,
+        u"@SP2"_s, u"@CHARGED_AMOUNT"_s, u"@PORTALSELLERID"_s, u"@PORTALID"_s,
+        u"@CHARGED_CURCODE"_s, u"@SALETOTAL"_s, u"@SALECURRENCY"_s, u"@TCCITIZEN"_s,
+        u"@TICKETTYPEID"_s, u"@MARKETID"_s, u"@CAMPAIGNID"_s, u"@CAMPAIGNCODE"_s, u"@SALECHANNEL"_s,
+        u"@PRINTEDNAME"_s, u"@PRINTEDPRICE"_s, u"@INCOMETYPE"_s, u"@BOOTHNO"_s};
+    return dialect.procedureCall(u"SP_PORTAL_TOUR_COMPLETERES"_s, parametreler);
+}
+
 QString SatisTamamlama::xmlDegeri(const QString &value)
 {
     QString out;
@@ -285,14 +296,7 @@ bool SatisTamamlama::CompleteSale()
     bool kaydedildi = false;
     try {
         const SqlDialect dialect = db.dialect();
-        static const QStringList parametreler {u"@BASKETPROFILEID"_s, u"@_PEOPLEXML"_s,
-            u"@FORDATE"_s, u"@SESSION"_s, u"@TOURID"_s, u"@ADULT"_s, u"@CHILDCOUNT"_s,
-            u"@BABYCOUNT"_s, u"@SP1"_s, u"@SP2"_s, u"@CHARGED_AMOUNT"_s, u"@PORTALSELLERID"_s,
-            u"@PORTALID"_s, u"@CHARGED_CURCODE"_s, u"@SALETOTAL"_s, u"@SALECURRENCY"_s,
-            u"@TCCITIZEN"_s, u"@TICKETTYPEID"_s, u"@MARKETID"_s, u"@CAMPAIGNID"_s,
-            u"@CAMPAIGNCODE"_s, u"@SALECHANNEL"_s, u"@PRINTEDNAME"_s, u"@PRINTEDPRICE"_s,
-            u"@INCOMETYPE"_s, u"@BOOTHNO"_s};
-        const QString cagri = dialect.procedureCall(u"SP_PORTAL_TOUR_COMPLETERES"_s, parametreler);
+        const QString cagri = completeResCall(dialect);
         const QString rezervasyonOku = u"SELECT PNR FROM PACKAGETOUR_RESERVATION"_s
             + dialect.tableHint() + u" WHERE ID = ?"_s;
         const QString misafirOku = u"SELECT ID FROM PACKAGETOUR_RESERVATION_GUEST"_s

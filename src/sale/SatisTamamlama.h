@@ -11,6 +11,7 @@
 
 class BiletKartKayitlari;
 class MainState;
+class SqlDialect;
 class SatisEkrani;
 
 // Stores the sale in the basket as reservations (CompleteSale): sale lines, a basket profile
@@ -63,6 +64,8 @@ public:
     static QString tutarMetni(double value);
     // An attribute value with ', & and < as entities.
     static QString xmlDegeri(const QString &value);
+    // The call of SP_PORTAL_TOUR_COMPLETERES with its 26 parameters, in their order.
+    static QString completeResCall(const SqlDialect &dialect);
 
 private:
     struct Odemeler

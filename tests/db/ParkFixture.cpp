@@ -1,5 +1,6 @@
 #include "db/ParkFixture.h"
 
+#include "sale/SatisTamamlama.h"
 #include "support/TestDatabases.h"
 
 #include <QUuid>
@@ -162,34 +163,6 @@ ParkFixture::SaleLine ParkFixture::ticketLine(qint64 productId, int adults, doub
 
 ParkFixture::Completion ParkFixture::complete(Connection &connection, const SaleLine &line)
 {
-    static const QStringList names = {
-        u"@BASKETPROFILEID"_s,
-        u"@_PEOPLEXML"_s,
-        u"@FORDATE"_s,
-        u"@SESSION"_s,
-        u"@TOURID"_s,
-        u"@ADULT"_s,
-        u"@CHILDCOUNT"_s,
-        u"@BABYCOUNT"_s,
-        u"@SP1"_s,
-        u"@SP2"_s,
-        u"@CHARGED_AMOUNT"_s,
-        u"@PORTALSELLERID"_s,
-        u"@PORTALID"_s,
-        u"@CHARGED_CURCODE"_s,
-        u"@SALETOTAL"_s,
-        u"@SALECURRENCY"_s,
-        u"@TCCITIZEN"_s,
-        u"@TICKETTYPEID"_s,
-        u"@MARKETID"_s,
-        u"@CAMPAIGNID"_s,
-        u"@CAMPAIGNCODE"_s,
-        u"@SALECHANNEL"_s,
-        u"@PRINTEDNAME"_s,
-        u"@PRINTEDPRICE"_s,
-        u"@INCOMETYPE"_s,
-        u"@BOOTHNO"_s,
-    };
     const QVariantList values = {
         line.basketProfileUid,
         line.rawPeopleXml.isEmpty() ? peopleXml(line.people) : line.rawPeopleXml,
@@ -219,8 +192,7 @@ ParkFixture::Completion ParkFixture::complete(Connection &connection, const Sale
         line.boothNo,
     };
     RecordSet set;
-    set.open(connection, connection.dialect().procedureCall(u"SP_PORTAL_TOUR_COMPLETERES"_s, names),
-        values);
+    set.open(connection, SatisTamamlama::completeResCall(connection.dialect()), values);
     Completion result;
     if (set.isEmpty()) {
         ADD_FAILURE() << "the completion procedure returned no row";
