@@ -66,15 +66,7 @@ ReportNode *ReportDesignModel::node(const QString &name)
 {
     if (name.isEmpty())
         return nullptr;
-    for (ReportNode &band : mutablePage()->children) {
-        if (band.name() == name)
-            return &band;
-        for (ReportNode &view : band.children) {
-            if (view.name() == name)
-                return &view;
-        }
-    }
-    return nullptr;
+    return ReportTemplate::findOnPage(*mutablePage(), name);
 }
 
 const ReportNode *ReportDesignModel::selectedNode() const

@@ -475,13 +475,20 @@ QList<const ReportNode *> ReportTemplate::queries() const
 ReportNode *ReportTemplate::findObject(const QString &name)
 {
     for (ReportNode *page : reportPages()) {
-        for (ReportNode &band : page->children) {
-            if (band.name() == name)
-                return &band;
-            for (ReportNode &view : band.children) {
-                if (view.name() == name)
-                    return &view;
-            }
+        if (ReportNode *found = findOnPage(*page, name))
+            return found;
+    }
+    return nullptr;
+}
+
+ReportNode *ReportTemplate::findOnPage(ReportNode &page, const QString &name)
+{
+    for (ReportNode &band : page.children) {
+        if (band.name() == name)
+            return &band;
+        for (ReportNode &view : band.children) {
+            if (view.name() == name)
+                return &view;
         }
     }
     return nullptr;

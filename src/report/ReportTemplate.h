@@ -51,6 +51,8 @@ public:
 
     // The object (band or view) of that name anywhere in the report pages.
     ReportNode *findObject(const QString &name);
+    // The object (band or view) of that name on one report page.
+    static ReportNode *findOnPage(ReportNode &page, const QString &name);
     // A name not used yet by any object: prefix + the lowest free number.
     QString freeName(const QString &prefix) const;
 
