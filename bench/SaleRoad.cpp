@@ -36,14 +36,9 @@ public:
         if (!sim.start(&error))
             qFatal("the register simulator did not start: %s", qPrintable(error));
         booth.prepareBooth12();
-        booth.writeConfig(u"YazarKasa"_s, u"IP"_s, u"127.0.0.1"_s);
-        booth.writeConfig(u"YazarKasa"_s, u"Port"_s, QString::number(sim.port()));
-        booth.writeConfig(u"YazarKasa"_s, u"TerminalNo"_s, u"T1"_s);
-        booth.writeConfig(u"YazarKasa"_s, u"KasiyerNo"_s, u"1"_s);
-        booth.writeConfig(u"YazarKasa"_s, u"KasiyerSifre"_s, u"1234"_s);
         booth.writeConfig(u"Sistem"_s, u"Yazdirma PDF Klasoru"_s, pdfKlasoru.path());
         booth.installTemplates();
-        booth.state().yk.setTimeout(2000ms);
+        booth.useRegisterSimulator(sim.port());
         form = std::make_unique<TMainForm>(booth.state());
         if (form->terminateRequested())
             qFatal("the booth did not start: %s", qPrintable(booth.prompt.messages.join(u'\n')));

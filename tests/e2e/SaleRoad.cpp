@@ -40,12 +40,7 @@ void SaleRoad::SetUp()
     ASSERT_TRUE(QFileInfo::exists(booth.appFolder() + u"NeskFr3/Bilet.Fr3"_s))
         << "the shipped templates were not copied beside the program";
     booth.prepareBooth12();
-    booth.writeConfig(u"YazarKasa"_s, u"IP"_s, u"127.0.0.1"_s);
-    booth.writeConfig(u"YazarKasa"_s, u"Port"_s, QString::number(sim.port()));
-    booth.writeConfig(u"YazarKasa"_s, u"TerminalNo"_s, u"T1"_s);
-    booth.writeConfig(u"YazarKasa"_s, u"KasiyerNo"_s, u"1"_s);
-    booth.writeConfig(u"YazarKasa"_s, u"KasiyerSifre"_s, u"1234"_s);
-    booth.state().yk.setTimeout(std::chrono::milliseconds(2000));
+    booth.useRegisterSimulator(sim.port());
     form = std::make_unique<TMainForm>(booth.state());
     ASSERT_FALSE(form->terminateRequested()) << mesajlar().toStdString();
     form->createWindows();

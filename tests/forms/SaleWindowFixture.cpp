@@ -5,19 +5,12 @@
 #include <QLayout>
 
 using namespace Qt::StringLiterals;
-using namespace std::chrono_literals;
 
 void SaleWindowFixture::openWindow(const SimulatorProcess *register_)
 {
     booth.prepareBooth12();
-    if (register_) {
-        booth.writeConfig(u"YazarKasa"_s, u"IP"_s, u"127.0.0.1"_s);
-        booth.writeConfig(u"YazarKasa"_s, u"Port"_s, QString::number(register_->port()));
-        booth.writeConfig(u"YazarKasa"_s, u"TerminalNo"_s, u"T1"_s);
-        booth.writeConfig(u"YazarKasa"_s, u"KasiyerNo"_s, u"1"_s);
-        booth.writeConfig(u"YazarKasa"_s, u"KasiyerSifre"_s, u"1234"_s);
-        booth.state().yk.setTimeout(2000ms);
-    }
+    if (register_)
+        booth.useRegisterSimulator(register_->port());
     form = std::make_unique<TMainForm>(booth.state());
     ASSERT_FALSE(form->terminateRequested());
     form->createWindows();

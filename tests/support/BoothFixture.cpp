@@ -47,6 +47,17 @@ MainState &BoothFixture::state(const RunMode &mode)
     return *m_state;
 }
 
+void BoothFixture::useRegisterSimulator(int port)
+{
+    writeConfig(QStringLiteral("YazarKasa"), QStringLiteral("IP"), QStringLiteral("127.0.0.1"));
+    writeConfig(QStringLiteral("YazarKasa"), QStringLiteral("Port"), QString::number(port));
+    writeConfig(QStringLiteral("YazarKasa"), QStringLiteral("TerminalNo"), QStringLiteral("T1"));
+    writeConfig(QStringLiteral("YazarKasa"), QStringLiteral("KasiyerNo"), QStringLiteral("1"));
+    writeConfig(
+        QStringLiteral("YazarKasa"), QStringLiteral("KasiyerSifre"), QStringLiteral("1234"));
+    state().yk.setTimeout(std::chrono::milliseconds(2000));
+}
+
 void BoothFixture::installTemplates()
 {
     const QDir shipped(QStringLiteral(NESK_SOURCE_DIR "/templates/NeskFr3"));

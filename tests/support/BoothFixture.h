@@ -21,6 +21,9 @@ public:
     void writeDatabaseIni(const QString &section, const QString &key, const QString &value);
     // Stores the park connection string of the test databases, scrambled.
     void connectToTestDatabases();
+    // The register at a simulator on this machine that knows cashier 1 (password 1234), with
+    // a register call bounded to two seconds.
+    void useRegisterSimulator(int port);
     // The shipped templates into the program folder's "NeskFr3", as the installation has them.
     void installTemplates();
 
