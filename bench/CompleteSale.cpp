@@ -3,6 +3,7 @@
 // the completion's own work over the database's. The 50 ms pause after each procedure call is
 // set to zero in both.
 #include "data/Transaction.h"
+#include "sale/KisiListesiXml.h"
 #include "sale/SatisTamamlama.h"
 #include "support/BoothFixture.h"
 #include "support/SaleLogic.h"
@@ -97,6 +98,9 @@ void BareSql(benchmark::State &state)
         qint64 operasyon = 0;
         for (const TSatisKaydi &satir : std::as_const(b.sale->tamamlama.TSatis)) {
             const QString uid = QUuid::createUuid().toString(QUuid::WithoutBraces);
+            const SatisCagrisi cagri = SatisCagrisi::satirCagrilari(
+                satir, b.sale->kayitlar.TKart, b.sale->kayitlar.TBilet, false)
+                                           .first();
             db.execute(
                 u"INSERT INTO BASKET_PROFILE (UID, CREATEDATE, PORTALID, STATUS, BASKETTOTAL,"
                 " BASKETTOTALCURRENCYID, BASKETNAME, HOTELID, LANGUAGE)"
@@ -105,8 +109,8 @@ void BareSql(benchmark::State &state)
                     u"TR"_s});
             QSqlQuery q = db.execute(cagri,
                 {uid,
-                    SatisTamamlama::peopleXml(
-                        satir, b.sale->kayitlar.TKart, b.sale->kayitlar.TBilet, 1),
+                    KisiListesiXml::olustur(b.sale->kayitlar.TKart, b.sale->kayitlar.TBilet,
+                        cagri.kartlar, cagri.biletler, 1),
                     satir.TARIH, s.FSession, qint64(satir.URUNID), satir.YETISKIN, satir.COCUK,
                     satir.BEBEK, satir.SP1, satir.SP2, satir.FIYAT, nullInt, 282, u"TRY"_s,
                     satir.FIYAT, u"TRY"_s, true, nullInt, nullInt, nullInt, satir.KAMPANYAKODU, 1,

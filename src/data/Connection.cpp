@@ -41,6 +41,14 @@ bool isConnectionLoss(const QSqlError &error)
     return false;
 }
 
+// SQLSTATE 40001 (serialization failure) and 40P01 (deadlock) on PostgreSQL; SQL Server's
+// error 1205 (deadlock victim) through ODBC, which may list several native codes.
+bool isConflict(const QSqlError &error)
+{
+    const QString code = error.nativeErrorCode();
+    return code == u"40001" || code == u"40P01" || code.split(u';').contains(u"1205"_s);
+}
+
 QString errorText(const QSqlError &error)
 {
     QString text = error.databaseText().trimmed();
@@ -209,5 +217,7 @@ void Connection::raise(const QSqlError &error)
         disconnect();
         throw DbError(u"Bağlantı koptu: %1"_s.arg(errorText(error)), DbError::Kind::Connection);
     }
+    if (isConflict(error))
+        throw DbError(errorText(error), DbError::Kind::Conflict);
     throw DbError(errorText(error));
 }

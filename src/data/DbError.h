@@ -7,7 +7,9 @@
 class DbError : public NeskError
 {
 public:
-    enum class Kind { Statement, Connection, Configuration };
+    // Conflict: the server chose this transaction as the victim of a deadlock or of a
+    // serialization failure; the same work may succeed when it is tried again from the start.
+    enum class Kind { Statement, Connection, Configuration, Conflict };
 
     explicit DbError(const QString &text, Kind kind = Kind::Statement)
         : NeskError(text), m_kind(kind)

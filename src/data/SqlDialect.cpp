@@ -110,3 +110,12 @@ QString SqlDialect::sessionSetup() const
     // PostgreSQL has no read-uncommitted level; its read committed is the nearest.
     return isTSql() ? QStringLiteral("SET TRANSACTION ISOLATION LEVEL READ UNCOMMITTED") : QString();
 }
+
+QString SqlDialect::lockRowsInKeyOrder(
+    const QString &table, const QString &keyColumn, int count) const
+{
+    const QString keys = QStringList(count, QStringLiteral("?")).join(QStringLiteral(", "));
+    return QStringLiteral("SELECT %2 FROM %1%3 WHERE %2 IN (%4) ORDER BY %2%5")
+        .arg(table, keyColumn, tableHint(QStringLiteral("UPDLOCK, ROWLOCK")), keys,
+            isTSql() ? QString() : QStringLiteral(" FOR UPDATE"));
+}

@@ -47,6 +47,10 @@ public:
     // Name, default text, nullability, numeric precision, radix and scale, and a computed
     // flag of every column of a table; the table name is bound to each "?".
     QString columnDefaultsQuery() const;
+    // Locks the rows of `table` whose `keyColumn` is one of `count` bound keys for the rest of
+    // the transaction, in ascending key order, so that every writer takes them in the same
+    // order and none waits for another in a circle.
+    QString lockRowsInKeyOrder(const QString &table, const QString &keyColumn, int count) const;
     // Run once after connecting; empty when the engine has no such setting.
     QString sessionSetup() const;
 

@@ -6,6 +6,7 @@
 #include "fiscal/FisIslemleri.h"
 #include "fiscal/FisKurallari.h"
 #include "sale/Odeme.h"
+#include "sale/SatisKilidi.h"
 
 #include <QScopeGuard>
 
@@ -34,7 +35,8 @@ BelgeEylemleri SatisBelgesi::eylemleriGuncelle()
     e.btnBiletEnabled = e.faturaKesEnabled;
     e.biletOlusturVisible = !e.faturaKesVisible && !s.acikHesapmi;
     e.txtDigerEnabled = acente;
-    if (!acente && s.odeme.txtDiger != 0)
+    // A stored sale keeps the open-account amount it was stored with.
+    if (!acente && s.odeme.txtDiger != 0 && !SatisKilidi::kilitli(s))
         m_odeme.setAlan(Odeme::Alan::Diger, 0);
     return e;
 }

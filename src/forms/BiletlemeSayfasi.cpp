@@ -193,6 +193,8 @@ QWidget *BiletlemeSayfasi::biletPaneli(int row)
 
     auto *ad = kutu(panel, u"txtAD"_s, b.AD, 100);
     auto *soyad = kutu(panel, u"txtSOYAD"_s, b.SOYAD, 100);
+    for (QLineEdit *edit : {ad, soyad})
+        edit->setReadOnly(m_kayitlar.kilitli());
     connect(ad, &QLineEdit::editingFinished, this, [this, row, ad] {
         m_biletModel->setData(m_biletModel->index(row, TBiletModel::AD), ad->text());
     });
@@ -317,6 +319,10 @@ QWidget *BiletlemeSayfasi::kartPaneli(int row)
     connect(email, &QLineEdit::editingFinished, this,
         [yaz, email] { yaz(TKartModel::EMAIL, email->text()); });
     g->addWidget(email, 5, 1, 1, 2);
+    // A stored sale's holders are what the database has: nothing to type any more.
+    for (QLineEdit *edit : {ad, soyad, telefon, vatNo, email})
+        edit->setReadOnly(m_kayitlar.kilitli());
+    dogum->setReadOnly(m_kayitlar.kilitli());
 
     auto *alt = new QHBoxLayout;
     auto *eksi = new QLabel(panel);

@@ -23,6 +23,7 @@
 #include "partners/YakalaCo.h"
 #include "sale/SatisEkrani.h"
 #include "sale/SatisFormat.h"
+#include "sale/SatisKilidi.h"
 #include "sale/SatisTamamlama.h"
 #include "sale/TSepetModel.h"
 #include "tickets/BiletKartBaskisi.h"
@@ -995,6 +996,8 @@ void TMainForm::tamamlamaKilidi()
         std::initializer_list<QWidget *> {m_pnlSatisSol, m_pnlSatisOrta, m_pnlSepet, m_biletleme,
             m_btnDisariyaAktar, m_btnOdemeAl, m_btnOdemeTemizle, m_pnlOdemeAlanlari})
         widget->setEnabled(serbest);
+    // A stored sale shows its payments as they were stored.
+    m_pnlOdemeAlanlari->setEnabled(serbest && !SatisKilidi::kilitli(m_state));
     if (serbest)
         return;
     for (QWidget *widget : std::initializer_list<QWidget *> {m_btnSatis, m_lblTotal, m_btnBilet,
@@ -1042,7 +1045,16 @@ void TMainForm::odemeAlaniDegisti(QDoubleSpinBox *field)
         : field == m_txtNakit                        ? Odeme::Alan::Nakit
         : field == m_txtKKarti                       ? Odeme::Alan::KKarti
                                                      : Odeme::Alan::Diger;
+    const OdemeDurumu &o = m_satis->odeme.durum();
+    const double tutulan = alan == Odeme::Alan::CurrNakit ? o.txtCurrNakit
+        : alan == Odeme::Alan::Nakit                      ? o.txtNakit
+        : alan == Odeme::Alan::KKarti                     ? o.txtKKarti
+                                                          : o.txtDiger;
     const double value = field->value();
+    // Leaving a field the cashier did not change must not round what it holds to the
+    // decimals it shows.
+    if (field->isReadOnly() || value == field->valueFromText(field->textFromValue(tutulan)))
+        return;
     islem([this, alan, value] { m_satis->odeme.setAlan(alan, value); });
 }
 
@@ -1196,6 +1208,8 @@ void TMainForm::satisGoster()
     m_ARehber->setEnabled(m_satis->ARehberEnabled());
     m_btnYazdir->setEnabled(c.yazdirEnabled);
     m_btnYeni->setEnabled(c.yeniEnabled);
+    // A stored sale shows its code as it was stored.
+    m_txtKampanya->setReadOnly(SatisKilidi::kilitli(m_state));
     // Before the amounts are shown: it empties the open-account amount without an agency.
     belgeEylemleriniGoster();
 

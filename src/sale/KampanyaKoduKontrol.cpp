@@ -5,6 +5,7 @@
 #include "data/Prompt.h"
 #include "data/SqlDialect.h"
 #include "sale/KampanyaOrtagi.h"
+#include "sale/SatisKilidi.h"
 #include "sale/UrunKatalogu.h"
 
 #include <QScopeGuard>
@@ -82,6 +83,10 @@ void KampanyaKoduKontrol::setWebServis(int index)
 void KampanyaKoduKontrol::txtKampanyaExit()
 {
     SatisSecimleri &c = m_state.secim;
+    // The code of a stored sale cannot have changed (the box refuses it), so there is nothing
+    // to check again.
+    if (SatisKilidi::kilitli(m_state))
+        return;
     if (c.kampanyaKodu.isEmpty()) {
         c.kampanyaId.reset();
         c.kampanyaAdi.clear();
@@ -109,6 +114,8 @@ void KampanyaKoduKontrol::misafirDegisti()
 
 void KampanyaKoduKontrol::kontrol()
 {
+    if (!SatisKilidi::degistirilebilir(m_state))
+        return;
     const auto goster = qScopeGuard([this] { bildir(); });
     // As typed: blanks and letter case are part of a partner's code.
     const QString kod = m_state.secim.kampanyaKodu;

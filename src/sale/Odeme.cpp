@@ -4,14 +4,29 @@
 #include "data/Prompt.h"
 #include "sale/DovizKurlari.h"
 #include "sale/SatisFormat.h"
+#include "sale/SatisKilidi.h"
 
 #include <cmath>
 
 using namespace Qt::StringLiterals;
 
 namespace {
+
 const QString TRY = u"TRY"_s;
+
+// An amount as a payment field holds it: whole kuruş (or cents of the cash currency).
+double kurus(double value)
+{
+    return std::round(SatisFormat::sonlu(value) * 100.0) / 100.0;
 }
+
+// What is still to pay, up to the next kuruş, so that the amount written covers it.
+double yukariKurus(double value)
+{
+    return std::ceil(SatisFormat::sonlu(value) * 100.0 - 1e-6) / 100.0;
+}
+
+} // namespace
 
 Odeme::Odeme(MainState &state, DovizKurlari &kurlar)
     : m_state(state)
@@ -115,14 +130,18 @@ void Odeme::kurlarAcildi()
 
 void Odeme::setDovizKodu(const QString &code3)
 {
+    if (code3.trimmed() != m_state.odeme.dovizKodu && !SatisKilidi::degistirilebilir(m_state))
+        return;
     m_state.odeme.dovizKodu = code3.trimmed();
     dovizDegisti();
 }
 
 void Odeme::setAlan(Alan alan, double value)
 {
+    if (!SatisKilidi::degistirilebilir(m_state))
+        return;
     OdemeDurumu &o = m_state.odeme;
-    value = SatisFormat::sonlu(value);
+    value = kurus(value);
     switch (alan) {
     case Alan::CurrNakit:
         o.txtCurrNakit = value;
@@ -180,6 +199,8 @@ void Odeme::taksitGuncelle()
 
 void Odeme::setTaksitSayisi(std::optional<int> count)
 {
+    if (count != m_state.odeme.taksitSayisi && !SatisKilidi::degistirilebilir(m_state))
+        return;
     m_state.odeme.taksitSayisi = count;
 }
 
@@ -190,18 +211,24 @@ void Odeme::kalaniDoldur(Alan alan)
         return;
     if (alan == Alan::KKarti && !o.kKartiEnabled)
         return;
-    setAlan(alan, 0);
+    if (!SatisKilidi::degistirilebilir(m_state))
+        return;
+    const bool nakit = alan == Alan::Nakit || alan == Alan::CurrNakit;
+    setAlan(nakit ? Alan::CurrNakit : alan, 0);
     const double remaining = o.txtParaUstu;
-    if (alan == Alan::Nakit && o.dovizKodu == TRY) {
-        // Lira cash is what was handed over in lira.
-        setAlan(Alan::CurrNakit, remaining);
+    // The remaining amount is in the cash currency: cash takes it as it is (lira cash is what
+    // was handed over), the lira fields take it converted.
+    if (nakit) {
+        setAlan(Alan::CurrNakit, yukariKurus(remaining));
         return;
     }
-    setAlan(alan, remaining);
+    setAlan(alan, yukariKurus(remaining / m_kurlar.kur(o.dovizKodu).value_or(1.0)));
 }
 
 void Odeme::temizle()
 {
+    if (!SatisKilidi::degistirilebilir(m_state))
+        return;
     OdemeDurumu &o = m_state.odeme;
     o.txtNakit = 0;
     o.txtKKarti = 0;
@@ -224,9 +251,26 @@ Odeme::Kontrol Odeme::CheckPayment()
         m_state.prompt.message(u"Lütfen daha önce ödeme işlemini tamamlayın!"_s);
         return Kontrol::EksikOdeme;
     }
+    if (const Kontrol tutarlar = tutarlariKontrolEt(); tutarlar != Kontrol::Tamam)
+        return tutarlar;
     if (o.txtKKarti > 0 && !o.taksitSayisi) {
         m_state.prompt.message(u"Lütfen Taksit Sayısını Giriniz!"_s);
         return Kontrol::TaksitYok;
+    }
+    return Kontrol::Tamam;
+}
+
+Odeme::Kontrol Odeme::tutarlariKontrolEt()
+{
+    const OdemeDurumu &o = m_state.odeme;
+    if (o.txtCurrNakit < 0 || o.txtNakit < 0 || o.txtKKarti < 0 || o.txtDiger < 0) {
+        m_state.prompt.message(negatifTutarMesaji());
+        return Kontrol::NegatifTutar;
+    }
+    // Change comes out of the cash only: card and open account together are at most the total.
+    if (std::round((o.txtKKarti + o.txtDiger - m_state.FSepetToplam) * 100.0) > 0) {
+        m_state.prompt.message(fazlaOdemeMesaji());
+        return Kontrol::FazlaKartVeyaAcikHesap;
     }
     return Kontrol::Tamam;
 }
@@ -240,4 +284,15 @@ bool Odeme::paraUstuVar() const
 QString Odeme::paraUstuEtiketi() const
 {
     return paraUstuVar() ? u"Para Üstü :"_s : u"Kalan :"_s;
+}
+
+QString Odeme::negatifTutarMesaji()
+{
+    return u"Ödeme tutarları sıfırdan küçük olamaz."_s;
+}
+
+QString Odeme::fazlaOdemeMesaji()
+{
+    return u"Kredi kartı ve açık hesap toplamı satış tutarını aşamaz; para üstü yalnızca "
+           "nakitten verilir. Lütfen ödemeyi düzeltin."_s;
 }

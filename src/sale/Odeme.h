@@ -16,7 +16,7 @@ public:
     Odeme(MainState &state, DovizKurlari &kurlar);
 
     enum class Alan { CurrNakit, Nakit, KKarti, Diger };
-    enum class Kontrol { Tamam, EksikOdeme, TaksitYok };
+    enum class Kontrol { Tamam, EksikOdeme, NegatifTutar, FazlaKartVeyaAcikHesap, TaksitYok };
 
     OdemeDurumu &durum();
     const OdemeDurumu &durum() const;
@@ -32,20 +32,29 @@ public:
     void kurlarAcildi();
 
     void setDovizKodu(const QString &code3);
+    // An amount typed or written into a field, kept to the kuruş. Refused once the sale is
+    // stored, as are the other changes of the payment below.
     void setAlan(Alan alan, double value);
     void setTaksitSayisi(std::optional<int> count);
-    // The ellipsis button of a payment field: the whole remaining amount into that field.
+    // The ellipsis button of a payment field: the whole remaining amount into that field, up
+    // to the next kuruş (cent of the cash currency), converted into lira for the lira fields.
     void kalaniDoldur(Alan alan);
     // "Temizle" of the payment page.
     void temizle();
     void btnPassoLig();
     // Shows the reason and returns it when the payment is not acceptable yet.
     Kontrol CheckPayment();
+    // The part of the check that also guards a sale stored without it: no amount below zero,
+    // card and open account together at most the total (change comes out of the cash only).
+    // Shows the reason and returns it.
+    Kontrol tutarlariKontrolEt();
 
     // "Kalan :" or "Para Üstü :" (change to give back, shown in red).
     bool paraUstuVar() const;
     QString paraUstuEtiketi() const;
 
+    static QString negatifTutarMesaji();
+    static QString fazlaOdemeMesaji();
     // The message shown when a foreign currency has no rate for today.
     static QString kurYokMesaji(const QString &code3);
 

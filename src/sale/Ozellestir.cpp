@@ -4,6 +4,7 @@
 #include "data/NeskError.h"
 #include "data/Prompt.h"
 #include "data/SqlDialect.h"
+#include "sale/SatisKilidi.h"
 
 using namespace Qt::StringLiterals;
 
@@ -51,7 +52,9 @@ QString Ozellestir::tePromoCode() const
 
 void Ozellestir::setTePromoCode(const QString &kupon)
 {
-    m_state.secim.tePromoCode = kupon;
+    // The sale stores this many characters; a longer coupon would be checked as one code and
+    // stored as another.
+    m_state.secim.tePromoCode = kupon.trimmed().left(kuponUzunlugu);
 }
 
 QString Ozellestir::kuponSorgusu(const SqlDialect &dialect)
@@ -68,6 +71,8 @@ bool Ozellestir::tamam()
     MainState &s = m_state;
     if (m_satir < 0 || m_satir >= s.TSepet.size())
         return false;
+    if (!SatisKilidi::degistirilebilir(s))
+        return false;
     const QString kupon = tePromoCode();
     if (!kupon.isEmpty()) {
         // A lookup that fails must not let the coupon through as unused.
@@ -83,12 +88,17 @@ bool Ozellestir::tamam()
         }
         sepetinTamaminaUygula = true;
     }
+    // Without the upper group the cashier could change nothing but the coupon: every line keeps
+    // its own validity, name, price and income type.
+    const bool ustGrup = ustGrupVisible();
     const auto uygula = [&](TSepetKaydi &satir) {
-        satir.GORUNEN_FIYAT = txtUrunFiyati;
-        satir.GELIRLESTIRME_SEKLI = txtGelirlestirme;
-        satir.GORUNEN_URUNADI = txtUrunAdi;
-        satir.GECERLILIK = dBitis;
-        satir.PROMOCODE = kupon.left(kuponUzunlugu);
+        if (ustGrup) {
+            satir.GORUNEN_FIYAT = txtUrunFiyati;
+            satir.GELIRLESTIRME_SEKLI = txtGelirlestirme;
+            satir.GORUNEN_URUNADI = txtUrunAdi;
+            satir.GECERLILIK = dBitis;
+        }
+        satir.PROMOCODE = kupon;
     };
     if (sepetinTamaminaUygula) {
         for (TSepetKaydi &satir : s.TSepet)

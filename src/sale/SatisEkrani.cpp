@@ -2,6 +2,7 @@
 
 #include "app/MainState.h"
 #include "data/Prompt.h"
+#include "sale/SatisKilidi.h"
 
 using namespace Qt::StringLiterals;
 
@@ -54,8 +55,10 @@ void SatisEkrani::urunSec(int urunId)
 void SatisEkrani::setAcente(std::optional<int> id, const QString &adi)
 {
     SatisSecimleri &c = m_state.secim;
-    if (!sepetBos())
+    if (!sepetBos() || !SatisKilidi::degistirilebilir(m_state)) {
+        emit degisti();
         return;
+    }
     c.acenteId = id;
     c.acenteAdi = id ? adi : QString();
     if (id)
@@ -74,6 +77,10 @@ void SatisEkrani::setBiletTipi(std::optional<int> id, const QString &adi, const 
 
 void SatisEkrani::setKampanya(std::optional<int> id, const QString &adi)
 {
+    if (!SatisKilidi::degistirilebilir(m_state)) {
+        emit degisti();
+        return;
+    }
     m_state.secim.kampanyaId = id;
     m_state.secim.kampanyaAdi = id ? adi : QString();
     emit degisti();
@@ -81,11 +88,19 @@ void SatisEkrani::setKampanya(std::optional<int> id, const QString &adi)
 
 void SatisEkrani::setKampanyaKodu(const QString &kod)
 {
+    if (kod != m_state.secim.kampanyaKodu && !SatisKilidi::degistirilebilir(m_state)) {
+        emit degisti();
+        return;
+    }
     m_state.secim.kampanyaKodu = kod;
 }
 
 void SatisEkrani::setMisafir(int misafir)
 {
+    if (m_state.secim.misafir != misafir && !SatisKilidi::degistirilebilir(m_state)) {
+        emit degisti();
+        return;
+    }
     const bool yeniSecim = m_state.secim.misafir != misafir;
     m_state.secim.misafir = misafir;
     emit degisti();

@@ -2,10 +2,12 @@
 
 #include "app/MainState.h"
 #include "data/Connection.h"
-#include "data/NeskError.h"
+#include "data/DbError.h"
 #include "data/Prompt.h"
 #include "data/Transaction.h"
+#include "sale/KisiListesiXml.h"
 #include "sale/SatisEkrani.h"
+#include "sale/SatisKilidi.h"
 #include "tickets/BiletKartKayitlari.h"
 #include "tickets/ResimKaydet.h"
 
@@ -35,16 +37,6 @@ QVariant sayiVeyaNull(const QString &text)
     bool ok = false;
     const int value = text.trimmed().toInt(&ok);
     return ok ? QVariant(value) : nullInt();
-}
-
-QString attr(const QString &name, const QString &value)
-{
-    return name + u'\'' + SatisTamamlama::xmlDegeri(value) + u'\'';
-}
-
-QString tarihMetni(const QDate &date)
-{
-    return date.toString(u"yyyy-MM-dd"_s);
 }
 
 } // namespace
@@ -110,17 +102,6 @@ void SatisTamamlama::BuildSaleLines()
     }
 }
 
-QString SatisTamamlama::tutarMetni(double value)
-{
-    QString text = QString::number(value, 'f', 10);
-    const qsizetype point = text.indexOf(u'.');
-    qsizetype end = text.size();
-    while (end > point + 3 && text.at(end - 1) == u'0')
-        --end;
-    text.truncate(end);
-    return text;
-}
-
 QString SatisTamamlama::completeResCall(const SqlDialect &dialect)
 {
     static const QStringList parametreler {u"@BASKETPROFILEID"_s, u"@_PEOPLEXML"_s, u"@FORDATE"_s,
@@ -132,59 +113,14 @@ QString SatisTamamlama::completeResCall(const SqlDialect &dialect)
     return dialect.procedureCall(u"SP_PORTAL_TOUR_COMPLETERES"_s, parametreler);
 }
 
-QString SatisTamamlama::xmlDegeri(const QString &value)
+QString SatisTamamlama::bosSepetMesaji()
 {
-    QString out;
-    out.reserve(value.size());
-    for (const QChar c : value) {
-        if (c == u'\'')
-            out += u"&apos;"_s;
-        else if (c == u'&')
-            out += u"&amp;"_s;
-        else if (c == u'<')
-            out += u"&lt;"_s;
-        else
-            out += c;
-    }
-    return out;
+    return u"Sepette adedi sıfırdan büyük ürün yok; kaydedilecek satış yok."_s;
 }
 
-QString SatisTamamlama::peopleXml(const TSatisKaydi &satir, const QList<TKartKaydi> &kartlar,
-    const QList<TBiletKaydi> &biletler, int sbAdet, std::optional<int> splitTicket)
+void SatisTamamlama::sifirAdetliSatirlariCikar()
 {
-    QString xml;
-    const auto sira
-        = [sbAdet](qsizetype index) { return sbAdet > 1 ? u"1"_s : QString::number(index + 1); };
-    const auto gecerlilik = [](const QDate &date) {
-        return date.isValid() ? attr(u" VALIDEND="_s, tarihMetni(date)) : QString();
-    };
-    for (qsizetype i = 0; i < kartlar.size(); ++i) {
-        const TKartKaydi &k = kartlar[i];
-        if (k.SEPETANAHTARI != satir.SEPETANAHTARI)
-            continue;
-        xml += attr(u"<PERSON UID="_s, k.GUID) + attr(u"        TYPE="_s, k.KISITIPI)
-            + attr(u"        NAME="_s, k.AD) + attr(u"        DEPART="_s, k.BILETTIPISECENEK)
-            + attr(u"        AUTHOR="_s, k.BILETTIPIYETKILI) + attr(u"        IDNO="_s, k.VATNO)
-            + attr(u"        EMAIL="_s, k.EMAIL) + attr(u"        PHONE="_s, k.PHONE)
-            + attr(u"        SURNAME="_s, k.SOYAD) + attr(u"        CARDNO="_s, k.KARTID)
-            + attr(u"        PERSON_TOTAL_AMOUNT="_s, tutarMetni(k.FIYATI))
-            + gecerlilik(k.GECERLILIK) + attr(u"        SORTORDER="_s, sira(i))
-            + attr(u"        BIRTHDATE="_s,
-                tarihMetni(k.DOGUMTARIHI.isValid() ? k.DOGUMTARIHI : QDate(1899, 12, 30)))
-            + u"></PERSON>"_s;
-    }
-    for (qsizetype i = 0; i < biletler.size(); ++i) {
-        const TBiletKaydi &b = biletler[i];
-        if (b.SEPETANAHTARI != satir.SEPETANAHTARI || (splitTicket && *splitTicket != i))
-            continue;
-        xml += attr(u"<PERSON         UID    ="_s, b.GUID) + attr(u"        TYPE   ="_s, b.KISITIPI)
-            + attr(u"        NAME   ="_s, b.AD) + attr(u"        DEPART ="_s, b.BILETTIPISECENEK)
-            + attr(u"        AUTHOR ="_s, b.BILETTIPIYETKILI)
-            + attr(u"        PERSON_TOTAL_AMOUNT="_s, tutarMetni(b.FIYATI))
-            + gecerlilik(b.GECERLILIK) + attr(u"        SORTORDER="_s, sira(i))
-            + attr(u"        SURNAME="_s, b.SOYAD) + u"></PERSON>"_s;
-    }
-    return xml.isEmpty() ? QString() : u"<PEOPLE>"_s + xml + u"</PEOPLE>"_s;
+    m_state.TSepet.removeIf([](const TSepetKaydi &row) { return row.MIKTAR <= 0; });
 }
 
 SatisTamamlama::Odemeler SatisTamamlama::odemeleriOku() const
@@ -215,7 +151,7 @@ SatisTamamlama::Odemeler SatisTamamlama::odemeleriOku() const
     return p;
 }
 
-QString SatisTamamlama::sepetProfiliYaz(const TSatisKaydi &)
+QString SatisTamamlama::sepetProfiliYaz()
 {
     const MainState &s = m_state;
     const QString uid = QUuid::createUuid().toString(QUuid::WithoutBraces);
@@ -274,144 +210,199 @@ bool SatisTamamlama::CompleteSale()
 {
     if (m_calisiyor)
         return false;
-    m_calisiyor = true;
     MainState &s = m_state;
-    const QList<TKartKaydi> kartlarOnce = m_kayitlar.TKart;
-    const QList<TBiletKaydi> biletlerOnce = m_kayitlar.TBilet;
+    // A stored sale is stored once, whichever button asks again.
+    if (SatisKilidi::kilitli(s))
+        return true;
+    m_calisiyor = true;
     const auto bitti = qScopeGuard([this] {
         m_calisiyor = false;
         bildir();
     });
 
+    sifirAdetliSatirlariCikar();
     BuildSaleLines();
-    s.LastOperationId = 0;
-    const Odemeler odeme = odemeleriOku();
-    const QString promoKodu = s.TSepet.isEmpty() ? QString() : s.TSepet.last().PROMOCODE;
-    const int sbAdet = s.secim.sbAdet;
-    QList<TKartKaydi> &kartlar = m_kayitlar.TKart;
-    QList<TBiletKaydi> &biletler = m_kayitlar.TBilet;
-    Connection &db = s.connections.DB;
-
-    QString mesaj;
-    bool kaydedildi = false;
-    try {
-        const SqlDialect dialect = db.dialect();
-        const QString cagri = completeResCall(dialect);
-        const QString rezervasyonOku = u"SELECT PNR FROM PACKAGETOUR_RESERVATION"_s
-            + dialect.tableHint() + u" WHERE ID = ?"_s;
-        const QString misafirOku = u"SELECT ID FROM PACKAGETOUR_RESERVATION_GUEST"_s
-            + dialect.tableHint() + u" WHERE UID = ?"_s;
-
-        Transaction transaction(db);
-        for (qsizetype satirNo = 0; satirNo < TSatis.size() && mesaj.isEmpty(); ++satirNo) {
-            TSatisKaydi &satir = TSatis[satirNo];
-            const QString profilUid = sepetProfiliYaz(satir);
-            lblSatisCompleteVisible = sbAdet > 1 && !satir.KARTMI;
-            s.pnrAdedi = (sbAdet == s.secim.biletAdet && sbAdet > 1) ? sbAdet - 1 : 0;
-            const bool bolunmus = s.pnrAdedi > 0;
-            for (s.PNRi = 0; s.PNRi <= s.pnrAdedi; ++s.PNRi) {
-                const auto adet = [bolunmus](int n) { return bolunmus ? (n > 0 ? 1 : 0) : n; };
-                const QVariantList degerler {profilUid,
-                    peopleXml(satir, kartlar, biletler, sbAdet,
-                        bolunmus ? std::optional<int>(s.PNRi) : std::nullopt),
-                    satir.TARIH, s.FSession, qint64(satir.URUNID), adet(satir.YETISKIN),
-                    adet(satir.COCUK), adet(satir.BEBEK), satir.SP1, satir.SP2, satir.FIYAT,
-                    pozitifVeyaNull(s.secim.acenteId), s.FPortalId.toInt(), u"TRY"_s, satir.FIYAT,
-                    u"TRY"_s, satir.MISAFIRTIPI == 1, pozitifVeyaNull(satir.BILETTIPIID),
-                    sayiVeyaNull(satir.MISAFIRTIPI == 1 ? s.FYerli : s.FYabanci),
-                    pozitifVeyaNull(satir.KAMPANYAID), satir.KAMPANYAKODU,
-                    s.gates.saleChannel(s.FAdminLevel), satir.GORUNEN_URUNADI, satir.GORUNEN_FIYAT,
-                    satir.GELIRLESTIRME_SEKLI, sayiVeyaNull(s.FNeskNo)};
-                QSqlQuery sonuc = db.execute(cagri, degerler);
-                if (!sonuc.next())
-                    throw NeskError(u"SP_PORTAL_TOUR_COMPLETERES sonuç döndürmedi."_s);
-                const qint64 resId = sonuc.value(u"RESID"_s).toLongLong();
-                const QString procPnr = sonuc.value(u"PNR"_s).toString();
-                const QString procMesaj = sonuc.value(u"MESSAGE"_s).toString();
-                sonuc.finish();
-                bekle();
-                lblSatisComplete = QString::number(s.PNRi + 1) + u'/' + QString::number(sbAdet);
-                bildir();
-                if (resId < 1) {
-                    // An empty refusal must still stop the sale.
-                    mesaj = procMesaj.isEmpty() ? u"Rezervasyon oluşturulamadı."_s : procMesaj;
-                    break;
-                }
-                satir.RESID = int(resId);
-
-                QSqlQuery rez = db.execute(rezervasyonOku, {resId});
-                if (!rez.next())
-                    throw NeskError(u"Rezervasyon bulunamadı: "_s + QString::number(resId));
-                const QString pnr = rez.value(0).toString();
-                rez.finish();
-                if (s.LastOperationId == 0) {
-                    s.LastOperationId = int(resId);
-                    db.execute(u"UPDATE PACKAGETOUR_RESERVATION SET PAYMENTCASH = ?,"
-                               " PAYMENTCASH_CURR = ?, PAYMENTCASH_CURRAMOUNT = ?,"
-                               " PAYMENTCARD = ?, PAYMENTOPEN = ?, PROMOCODE = ?,"
-                               " OPERATIONID = ? WHERE ID = ?"_s,
-                        {odeme.nakit, odeme.dovizId, odeme.dovizNakit, odeme.kart, odeme.diger,
-                            promoKodu.isEmpty() ? QVariant(QMetaType::fromType<QString>())
-                                                : QVariant(promoKodu),
-                            qint64(s.LastOperationId), resId});
-                } else {
-                    db.execute(u"UPDATE PACKAGETOUR_RESERVATION SET OPERATIONID = ? WHERE ID = ?"_s,
-                        {qint64(s.LastOperationId), resId});
-                }
-
-                for (TKartKaydi &k : kartlar) {
-                    if (k.SEPETANAHTARI != satir.SEPETANAHTARI)
-                        continue;
-                    k.ISLEMONYAKODU = pnr;
-                    if (!k.RESIM.isEmpty())
-                        resimYaz(k.GUID, k.RESIM);
-                    k.GORUNEN_URUNADI = satir.GORUNEN_URUNADI;
-                    k.GORUNEN_FIYAT = satir.GORUNEN_FIYAT;
-                    k.GELIRLESTIRME_BICIMI = satir.GELIRLESTIRME_SEKLI;
-                    QSqlQuery misafir = db.execute(misafirOku, {k.GUID});
-                    k.GUESTID = misafir.next() ? misafir.value(0).toInt() : 0;
-                }
-                for (qsizetype i = 0; i < biletler.size(); ++i) {
-                    TBiletKaydi &b = biletler[i];
-                    if (b.SEPETANAHTARI != satir.SEPETANAHTARI)
-                        continue;
-                    if (b.OPERATIONID == 0) {
-                        b.ISLEMONYAKODU = pnr;
-                        b.OPERATIONID = s.LastOperationId;
-                    }
-                    if (bolunmus && i == s.PNRi)
-                        b.ISLEMONYAKODU = procPnr;
-                    if (!b.RESIM.isEmpty())
-                        resimYaz(b.GUID, b.RESIM);
-                }
-            }
-            lblRecNoVisible = TSatis.size() > 10;
-            lblRecNo = QString::number(satirNo + 1) + u'/' + QString::number(TSatis.size());
-            bildir();
-        }
-        if (mesaj.isEmpty()) {
-            transaction.commit();
-            kaydedildi = true;
-            s.FRezOlusturudu = true;
-        }
-    } catch (const NeskError &e) {
-        mesaj = e.text().isEmpty() ? u"Rezervasyon oluşturulamadı."_s : e.text();
+    if (TSatis.isEmpty()) {
+        s.prompt.message(bosSepetMesaji());
+        return false;
     }
-
-    if (!kaydedildi) {
-        // Nothing of the failed attempt stays in memory, so that a retry stores and prints
-        // its own values.
-        kartlar = kartlarOnce;
-        biletler = biletlerOnce;
+    if (m_satis.odeme.tutarlariKontrolEt() != Odeme::Kontrol::Tamam)
+        return false;
+    const Odemeler odeme = odemeleriOku();
+    const QList<TKartKaydi> kartlarOnce = m_kayitlar.TKart;
+    const QList<TBiletKaydi> biletlerOnce = m_kayitlar.TBilet;
+    // Nothing of a failed attempt stays in memory, so that a retry stores and prints its own
+    // values.
+    const auto geriAl = [&] {
+        m_kayitlar.TKart = kartlarOnce;
+        m_kayitlar.TBilet = biletlerOnce;
         for (TSatisKaydi &satir : TSatis)
             satir.RESID = 0;
         s.LastOperationId = 0;
-        m_state.prompt.message(mesaj);
+    };
+
+    QString mesaj;
+    for (int deneme = 1;; ++deneme) {
+        try {
+            mesaj = kaydet(odeme);
+        } catch (const DbError &e) {
+            if (e.kind() == DbError::Kind::Conflict && deneme < AzamiDeneme) {
+                geriAl();
+                // The other booth finishes its sale meanwhile.
+                QThread::msleep(100UL * deneme);
+                continue;
+            }
+            mesaj = e.text();
+        } catch (const NeskError &e) {
+            mesaj = e.text();
+        }
+        break;
+    }
+    if (!mesaj.isEmpty() || !s.FRezOlusturudu) {
+        geriAl();
+        s.prompt.message(mesaj.isEmpty() ? u"Rezervasyon oluşturulamadı."_s : mesaj);
         return false;
     }
     if (partnerTamamlama)
         partnerTamamlama();
     return true;
+}
+
+QString SatisTamamlama::kaydet(const Odemeler &odeme)
+{
+    MainState &s = m_state;
+    s.LastOperationId = 0;
+    // The basket's coupon is on every line it was applied to; the first line carrying one
+    // names the sale's.
+    QString promoKodu;
+    for (const TSepetKaydi &row : std::as_const(s.TSepet)) {
+        if (!row.PROMOCODE.isEmpty()) {
+            promoKodu = row.PROMOCODE;
+            break;
+        }
+    }
+    const int sbAdet = s.secim.sbAdet;
+    const bool bolunmus = sbAdet == s.secim.biletAdet && sbAdet > 1;
+    Connection &db = s.connections.DB;
+    const QString cagriMetni = completeResCall(db.dialect());
+
+    Transaction transaction(db);
+    urunleriKilitle();
+    for (qsizetype satirNo = 0; satirNo < TSatis.size(); ++satirNo) {
+        TSatisKaydi &satir = TSatis[satirNo];
+        const QString profilUid = sepetProfiliYaz();
+        lblSatisCompleteVisible = sbAdet > 1 && !satir.KARTMI;
+        const QList<SatisCagrisi> cagrilar
+            = SatisCagrisi::satirCagrilari(satir, m_kayitlar.TKart, m_kayitlar.TBilet, bolunmus);
+        s.pnrAdedi = int(cagrilar.size()) - 1;
+        for (s.PNRi = 0; s.PNRi <= s.pnrAdedi; ++s.PNRi) {
+            const SatisCagrisi &cagri = cagrilar[s.PNRi];
+            const QVariantList degerler {profilUid,
+                KisiListesiXml::olustur(
+                    m_kayitlar.TKart, m_kayitlar.TBilet, cagri.kartlar, cagri.biletler, sbAdet),
+                satir.TARIH, s.FSession, qint64(satir.URUNID), cagri.YETISKIN, cagri.COCUK,
+                cagri.BEBEK, cagri.SP1, cagri.SP2, cagri.tutar, pozitifVeyaNull(s.secim.acenteId),
+                s.FPortalId.toInt(), u"TRY"_s, cagri.tutar, u"TRY"_s, satir.MISAFIRTIPI == 1,
+                pozitifVeyaNull(satir.BILETTIPIID),
+                sayiVeyaNull(satir.MISAFIRTIPI == 1 ? s.FYerli : s.FYabanci),
+                pozitifVeyaNull(satir.KAMPANYAID), satir.KAMPANYAKODU,
+                s.gates.saleChannel(s.FAdminLevel), satir.GORUNEN_URUNADI, satir.GORUNEN_FIYAT,
+                satir.GELIRLESTIRME_SEKLI, sayiVeyaNull(s.FNeskNo)};
+            QSqlQuery sonuc = db.execute(cagriMetni, degerler);
+            if (!sonuc.next())
+                throw NeskError(u"SP_PORTAL_TOUR_COMPLETERES sonuç döndürmedi."_s);
+            const qint64 resId = sonuc.value(u"RESID"_s).toLongLong();
+            const QString procPnr = sonuc.value(u"PNR"_s).toString();
+            const QString procMesaj = sonuc.value(u"MESSAGE"_s).toString();
+            sonuc.finish();
+            bekle();
+            lblSatisComplete
+                = QString::number(s.PNRi + 1) + u'/' + QString::number(cagrilar.size());
+            bildir();
+            // An empty refusal must still stop the sale.
+            if (resId < 1)
+                return procMesaj.isEmpty() ? u"Rezervasyon oluşturulamadı."_s : procMesaj;
+            satir.RESID = int(resId);
+            rezervasyonuYaz(cagri, satir, resId, procPnr, odeme, promoKodu, bolunmus);
+        }
+        lblRecNoVisible = TSatis.size() > 10;
+        lblRecNo = QString::number(satirNo + 1) + u'/' + QString::number(TSatis.size());
+        bildir();
+    }
+    transaction.commit();
+    s.FRezOlusturudu = true;
+    return {};
+}
+
+void SatisTamamlama::urunleriKilitle()
+{
+    QList<int> urunler;
+    for (const TSatisKaydi &satir : std::as_const(TSatis))
+        urunler << satir.URUNID;
+    std::sort(urunler.begin(), urunler.end());
+    urunler.erase(std::unique(urunler.begin(), urunler.end()), urunler.end());
+    QVariantList anahtarlar;
+    for (const int id : std::as_const(urunler))
+        anahtarlar << qint64(id);
+    Connection &db = m_state.connections.DB;
+    db.execute(db.dialect().lockRowsInKeyOrder(u"PACKAGETOUR"_s, u"ID"_s, int(anahtarlar.size())),
+          anahtarlar)
+        .finish();
+}
+
+void SatisTamamlama::rezervasyonuYaz(const SatisCagrisi &cagri, const TSatisKaydi &satir,
+    qint64 resId, const QString &procPnr, const Odemeler &odeme, const QString &promoKodu,
+    bool bolunmus)
+{
+    MainState &s = m_state;
+    Connection &db = s.connections.DB;
+    const SqlDialect dialect = db.dialect();
+    QSqlQuery rez = db.execute(
+        u"SELECT PNR FROM PACKAGETOUR_RESERVATION"_s + dialect.tableHint() + u" WHERE ID = ?"_s,
+        {resId});
+    if (!rez.next())
+        throw NeskError(u"Rezervasyon bulunamadı: "_s + QString::number(resId));
+    const QString pnr = rez.value(0).toString();
+    rez.finish();
+    if (s.LastOperationId == 0) {
+        s.LastOperationId = int(resId);
+        db.execute(u"UPDATE PACKAGETOUR_RESERVATION SET PAYMENTCASH = ?,"
+                   " PAYMENTCASH_CURR = ?, PAYMENTCASH_CURRAMOUNT = ?,"
+                   " PAYMENTCARD = ?, PAYMENTOPEN = ?, PROMOCODE = ?,"
+                   " OPERATIONID = ? WHERE ID = ?"_s,
+            {odeme.nakit, odeme.dovizId, odeme.dovizNakit, odeme.kart, odeme.diger,
+                promoKodu.isEmpty() ? QVariant(QMetaType::fromType<QString>())
+                                    : QVariant(promoKodu),
+                qint64(s.LastOperationId), resId});
+    } else {
+        db.execute(u"UPDATE PACKAGETOUR_RESERVATION SET OPERATIONID = ? WHERE ID = ?"_s,
+            {qint64(s.LastOperationId), resId});
+    }
+
+    const QString misafirOku = u"SELECT ID FROM PACKAGETOUR_RESERVATION_GUEST"_s
+        + dialect.tableHint() + u" WHERE UID = ?"_s;
+    for (const qsizetype i : cagri.kartlar) {
+        TKartKaydi &k = m_kayitlar.TKart[i];
+        k.ISLEMONYAKODU = pnr;
+        if (!k.RESIM.isEmpty())
+            resimYaz(k.GUID, k.RESIM);
+        k.GORUNEN_URUNADI = satir.GORUNEN_URUNADI;
+        k.GORUNEN_FIYAT = satir.GORUNEN_FIYAT;
+        k.GELIRLESTIRME_BICIMI = satir.GELIRLESTIRME_SEKLI;
+        QSqlQuery misafir = db.execute(misafirOku, {k.GUID});
+        k.GUESTID = misafir.next() ? misafir.value(0).toInt() : 0;
+    }
+    for (const qsizetype i : cagri.biletler) {
+        TBiletKaydi &b = m_kayitlar.TBilet[i];
+        if (b.OPERATIONID == 0) {
+            b.ISLEMONYAKODU = pnr;
+            b.OPERATIONID = s.LastOperationId;
+        }
+        if (bolunmus)
+            b.ISLEMONYAKODU = procPnr;
+        if (!b.RESIM.isEmpty())
+            resimYaz(b.GUID, b.RESIM);
+    }
 }
 
 void SatisTamamlama::btnBiletOlusturClick()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "sale/SatisCagrisi.h"
 #include "sale/TSatisKaydi.h"
 #include "tickets/TBiletKaydi.h"
 #include "tickets/TKartKaydi.h"
@@ -7,7 +8,6 @@
 #include <QList>
 #include <chrono>
 #include <functional>
-#include <optional>
 
 class BiletKartKayitlari;
 class MainState;
@@ -15,9 +15,11 @@ class SqlDialect;
 class SatisEkrani;
 
 // Stores the sale in the basket as reservations (CompleteSale): sale lines, a basket profile
-// and a completion procedure call per line, the operation id and the payments on the first
-// reservation, the PNRs and guest ids into the ticket and card records, the photos. All of it
-// in one transaction on DB; a refusal or an error leaves neither rows nor record values behind.
+// per line and a completion procedure call per line (per guest in split-PNR mode), the
+// operation id and the payments on the first reservation, the PNRs and guest ids into the
+// ticket and card records, the photos. All of it in one transaction on DB, the products
+// locked first in id order; a refusal or an error leaves neither rows nor record values
+// behind, and a deadlock is tried again a few times before the cashier hears of it.
 class SatisTamamlama
 {
 public:
@@ -49,23 +51,20 @@ public:
 
     void BuildSaleLines();
     // True when the sale was stored without a message. Sets LastOperationId and FRezOlusturudu.
+    // A sale already stored is never stored again: true at once.
     bool CompleteSale();
-    // "Biletleri Oluştur".
+    // "Biletleri Oluştur"; after a stored sale only its buttons change.
     void btnBiletOlusturClick();
     // "Yeni Satış >|": the buttons above enabled again.
     void yeniSatis();
 
-    // The people XML of a sale line: its card guests, then its ticket guests (only the ticket
-    // at table index splitTicket when that is given).
-    static QString peopleXml(const TSatisKaydi &satir, const QList<TKartKaydi> &kartlar,
-        const QList<TBiletKaydi> &biletler, int sbAdet,
-        std::optional<int> splitTicket = std::nullopt);
-    // "###0.00########" with a decimal point.
-    static QString tutarMetni(double value);
-    // An attribute value with ', & and < as entities.
-    static QString xmlDegeri(const QString &value);
     // The call of SP_PORTAL_TOUR_COMPLETERES with its 26 parameters, in their order.
     static QString completeResCall(const SqlDialect &dialect);
+    // A sale that meets a deadlock or a serialization failure is tried again from the start
+    // this many times in all before the cashier is told.
+    static constexpr int AzamiDeneme = 3;
+    // The refusal of a basket without a guest to sell (every row at quantity 0).
+    static QString bosSepetMesaji();
 
 private:
     struct Odemeler
@@ -77,10 +76,20 @@ private:
         int dovizId = 0;
     };
 
+    // Rows left at quantity 0 sell nothing: they leave the basket before it is stored.
+    void sifirAdetliSatirlariCikar();
     Odemeler odemeleriOku() const;
-    QString sepetProfiliYaz(const TSatisKaydi &satir);
-    QString rezervasyonYaz(TSatisKaydi &satir, const QString &profilUid, const Odemeler &odeme,
-        int pnrAdedi, QString &mesaj);
+    // One attempt in one transaction; the procedure's refusal as the message, empty when the
+    // sale was committed. Database errors propagate.
+    QString kaydet(const Odemeler &odeme);
+    // The products of the sale locked in one order before the first procedure call, so that
+    // two booths selling the same products never wait for each other in a circle.
+    void urunleriKilitle();
+    QString sepetProfiliYaz();
+    // The reservation the call made: payments on the first one of the sale, the operation id
+    // on every one, its PNR into the records of the call's guests.
+    void rezervasyonuYaz(const SatisCagrisi &cagri, const TSatisKaydi &satir, qint64 resId,
+        const QString &procPnr, const Odemeler &odeme, const QString &promoKodu, bool bolunmus);
     void resimYaz(const QString &guid, const QByteArray &resim);
     void bekle();
     void bildir();

@@ -5,7 +5,9 @@
 #include "sale/DovizKurlari.h"
 #include "sale/FiyatSorgusu.h"
 #include "sale/KampanyaKoduKontrol.h"
+#include "sale/KisiListesiXml.h"
 #include "sale/Odeme.h"
+#include "sale/SatisKilidi.h"
 
 #include <QLocale>
 #include <cmath>
@@ -84,6 +86,8 @@ void Sepet::btnKisiSec(int kisiTipi)
         s.prompt.message(u"Fiş kesildikten sonra aynı satışa yeni ürün ekleyemezsiniz!"_s);
         return;
     }
+    if (!SatisKilidi::degistirilebilir(s))
+        return;
     if (s.secim.misafir == -1) {
         s.prompt.message(u"Lütfen misafiniz yerli mi yabancı mı seçin."_s);
         return;
@@ -216,6 +220,8 @@ void Sepet::eksi(int row)
     MainState &s = m_state;
     if (row < 0 || row >= s.TSepet.size())
         return;
+    if (!SatisKilidi::degistirilebilir(s))
+        return;
     TSepetKaydi &satir = s.TSepet[row];
     if (satir.MIKTAR > 0) {
         --satir.MIKTAR;
@@ -231,6 +237,8 @@ void Sepet::arti(int row)
     MainState &s = m_state;
     if (row < 0 || row >= s.TSepet.size())
         return;
+    if (!SatisKilidi::degistirilebilir(s))
+        return;
     TSepetKaydi &satir = s.TSepet[row];
     ++satir.MIKTAR;
     if (satir.FIYAT > 0 && kampanyaLimitleri())
@@ -243,6 +251,8 @@ void Sepet::sil(int row)
 {
     MainState &s = m_state;
     if (row < 0 || row >= s.TSepet.size())
+        return;
+    if (!SatisKilidi::degistirilebilir(s))
         return;
     if (!AskYesNo(s.prompt, u"Silmek istediğinizden emin misiniz?"_s))
         return;
@@ -259,6 +269,8 @@ bool Sepet::setMiktar(int row, const QVariant &value)
 {
     MainState &s = m_state;
     if (row < 0 || row >= s.TSepet.size())
+        return false;
+    if (!SatisKilidi::degistirilebilir(s))
         return false;
     bool ok = false;
     qlonglong quantity = 0;
@@ -289,9 +301,18 @@ bool Sepet::setSebep(int row, const QString &sebep, const QString &yetkili)
 {
     if (row < 0 || row >= m_state.TSepet.size())
         return false;
+    if (!SatisKilidi::degistirilebilir(m_state))
+        return false;
     if (sebep.isEmpty() || yetkili.trimmed().isEmpty()) {
         m_state.prompt.message(u"Lütfen alanları doldurunuz!"_s);
         return false;
+    }
+    for (const auto &[alan, metin] :
+        {std::pair {u"Sebep :"_s, sebep}, std::pair {u"İzin Veren Yetkili :"_s, yetkili}}) {
+        if (const auto c = KisiListesiXml::tasinamayanKarakter(metin)) {
+            m_state.prompt.message(KisiListesiXml::karakterMesaji(alan, *c));
+            return false;
+        }
     }
     TSepetKaydi &satir = m_state.TSepet[row];
     satir.BILETTIPISECENEK = sebep;

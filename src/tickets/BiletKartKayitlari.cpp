@@ -5,8 +5,10 @@
 #include "data/NeskError.h"
 #include "data/Prompt.h"
 #include "sale/KaraListe.h"
+#include "sale/KisiListesiXml.h"
 #include "sale/KisiTipi.h"
 #include "sale/Odeme.h"
+#include "sale/SatisKilidi.h"
 #include "tickets/Windows1254.h"
 
 #include <QFile>
@@ -146,6 +148,8 @@ void BiletKartKayitlari::KartMiktarDegistir(int kartRow, int delta)
 {
     if (kartRow < 0 || kartRow >= TKart.size())
         return;
+    if (!degistirilebilir())
+        return;
     QList<TSepetKaydi> &sepet = m_state.TSepet;
     const QString anahtar = TKart[kartRow].ANAHTAR;
     const auto it = std::find_if(
@@ -184,6 +188,8 @@ void BiletKartKayitlari::ilkKartiKopyala()
 {
     if (TKart.isEmpty())
         return;
+    if (!degistirilebilir())
+        return;
     if (AskYesNo(m_state.prompt, u"Tüm Kartlara ilk karttaki bilgi aktarılacak, Vazgeçilsin mi?"_s))
         return;
     const TKartKaydi ilk = TKart.first();
@@ -203,6 +209,8 @@ bool BiletKartKayitlari::setVatNo(int kartRow, const QString &vatNo)
 {
     if (kartRow < 0 || kartRow >= TKart.size())
         return false;
+    if (!degistirilebilir())
+        return false;
     const QString no = vatNo.left(11);
     bool karaListede = false;
     try {
@@ -218,6 +226,27 @@ bool BiletKartKayitlari::setVatNo(int kartRow, const QString &vatNo)
     }
     TKart[kartRow].VATNO = no;
     bildir();
+    return true;
+}
+
+bool BiletKartKayitlari::kilitli() const
+{
+    return SatisKilidi::kilitli(m_state);
+}
+
+bool BiletKartKayitlari::degistirilebilir()
+{
+    return SatisKilidi::degistirilebilir(m_state);
+}
+
+bool BiletKartKayitlari::metinKabul(const QString &alan, const QString &deger)
+{
+    if (!degistirilebilir())
+        return false;
+    if (const auto c = KisiListesiXml::tasinamayanKarakter(deger)) {
+        m_state.prompt.message(KisiListesiXml::karakterMesaji(alan, *c));
+        return false;
+    }
     return true;
 }
 
@@ -237,6 +266,8 @@ bool BiletKartKayitlari::CheckCardHolders() const
 bool BiletKartKayitlari::resimSec(bool kart, int row)
 {
     if (row < 0 || row >= (kart ? TKart.size() : TBilet.size()))
+        return false;
+    if (!degistirilebilir())
         return false;
     const auto dosya
         = m_state.prompt.chooseFile(u"Resim Seç"_s, u"Resimler (*.jpg *.jpeg *.png *.bmp)"_s);

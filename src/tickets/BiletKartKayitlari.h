@@ -50,6 +50,13 @@ public:
     // The national id of a card. A blacklisted number is refused with a message and takes the
     // card and one unit of its basket row away; false then.
     bool setVatNo(int kartRow, const QString &vatNo);
+    // A stored sale's records are closed for changes (SatisKilidi).
+    bool kilitli() const;
+    // False, with the reason told, when the sale is stored.
+    bool degistirilebilir();
+    // A text typed into the field `alan` of a record may be taken: the sale is not stored and
+    // the text has no character that the people list cannot carry (told with the field's name).
+    bool metinKabul(const QString &alan, const QString &deger);
     // Every card holder complete (when the setting asks for it).
     bool CheckCardHolders() const;
     // A photo for a ticket or card record from an image file. A file that is not an image is

@@ -70,7 +70,8 @@ QVariant TBiletModel::headerData(int section, Qt::Orientation orientation, int r
 Qt::ItemFlags TBiletModel::flags(const QModelIndex &index) const
 {
     Qt::ItemFlags f = QAbstractTableModel::flags(index);
-    if (index.isValid() && (index.column() == AD || index.column() == SOYAD))
+    if (index.isValid() && !m_kayitlar.kilitli()
+        && (index.column() == AD || index.column() == SOYAD))
         f |= Qt::ItemIsEditable;
     return f;
 }
@@ -81,12 +82,14 @@ bool TBiletModel::setData(const QModelIndex &index, const QVariant &value, int r
         return false;
     TBiletKaydi &b = m_kayitlar.TBilet[index.row()];
     const QString text = value.toString().left(100);
-    if (index.column() == AD)
-        b.AD = text;
-    else if (index.column() == SOYAD)
-        b.SOYAD = text;
-    else
+    if (index.column() != AD && index.column() != SOYAD)
         return false;
+    QString &alan = index.column() == AD ? b.AD : b.SOYAD;
+    if (text == alan)
+        return true;
+    if (!m_kayitlar.metinKabul(index.column() == AD ? u"Ad"_s : u"Soyad"_s, text))
+        return false;
+    alan = text;
     emit dataChanged(index, index);
     return true;
 }

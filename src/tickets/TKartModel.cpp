@@ -75,7 +75,7 @@ QVariant TKartModel::headerData(int section, Qt::Orientation orientation, int ro
 Qt::ItemFlags TKartModel::flags(const QModelIndex &index) const
 {
     Qt::ItemFlags f = QAbstractTableModel::flags(index);
-    if (!index.isValid())
+    if (!index.isValid() || m_kayitlar.kilitli())
         return f;
     switch (index.column()) {
     case AD:
@@ -96,27 +96,46 @@ bool TKartModel::setData(const QModelIndex &index, const QVariant &value, int ro
         return false;
     const int row = index.row();
     TKartKaydi &k = m_kayitlar.TKart[row];
+    const auto metin = [&](QString &alan, const QString &baslik, int uzunluk) {
+        const QString deger = value.toString().left(uzunluk);
+        if (deger == alan)
+            return true;
+        if (!m_kayitlar.metinKabul(baslik, deger))
+            return false;
+        alan = deger;
+        return true;
+    };
     switch (index.column()) {
     case AD:
-        k.AD = value.toString().left(100);
+        if (!metin(k.AD, u"Ad"_s, 100))
+            return false;
         break;
     case SOYAD:
-        k.SOYAD = value.toString().left(100);
+        if (!metin(k.SOYAD, u"Soyad"_s, 100))
+            return false;
         break;
     case PHONE:
-        k.PHONE = value.toString().left(100);
+        if (!metin(k.PHONE, u"Telefon"_s, 100))
+            return false;
         break;
     case EMAIL:
-        k.EMAIL = value.toString().left(50);
+        if (!metin(k.EMAIL, u"E-posta"_s, 50))
+            return false;
         break;
     case DOGUMTARIHI: {
         const QDate date = value.toDate();
+        if (date == k.DOGUMTARIHI)
+            return true;
+        if (!m_kayitlar.degistirilebilir())
+            return false;
         if (date.isValid() && (date < QDate(1900, 1, 1) || date > QDate::currentDate()))
             return false;
         k.DOGUMTARIHI = date;
         break;
     }
     case VATNO: {
+        if (!m_kayitlar.metinKabul(u"TC Kimlik No"_s, value.toString()))
+            return false;
         const int once = rowCount();
         beginResetModel();
         const bool kabul = m_kayitlar.setVatNo(row, value.toString());

@@ -3,6 +3,7 @@
 #include "SaleRoad.h"
 
 #include "app/MainState.h"
+#include "sale/SatisKilidi.h"
 #include "tickets/BiletKartKayitlari.h"
 
 #include <QAction>
@@ -128,6 +129,54 @@ TEST_F(BadOrderTest, NewSaleInTheMiddleOfASaleNeverStoresItTwice)
     EXPECT_FALSE(booth.state().FRezOlusturudu);
     EXPECT_TRUE(booth.prompt.messages.isEmpty()) << mesajlar().toStdString();
     EXPECT_EQ(booth.prompt.questions.count(u"Fiş kesilecek emin misiniz ?"_s), 1);
+}
+
+// The receipt fails after the sale was stored; the cashier then tries to add a guest, which
+// the stored sale refuses, and retries the receipt: one sale in the database, its amounts
+// equal to the receipt's.
+TEST_F(BadOrderTest, AFailedReceiptThenAGuestMoreThenTheRetryStoresAndRingsUpOnce)
+{
+    const int once = rezervasyonlar();
+    odemeSayfasinda();
+    click(u"txtCurrNakitKalan"_s);
+    sim.setFault(u"refuse"_s);
+    fisKes();
+    EXPECT_TRUE(booth.state().FRezOlusturudu);
+    EXPECT_FALSE(booth.state().FFisKesildi);
+    EXPECT_EQ(booth.prompt.messages.last(), u"Fiş yazdırılamadı!!"_s);
+    const int op = booth.state().LastOperationId;
+    ASSERT_GT(op, 0);
+
+    click(u"btnBilet"_s);
+    click(u"btnSatis"_s);
+    ASSERT_EQ(page(), u"shtSatis"_s);
+    booth.prompt.messages.clear();
+    kisi(u"btnYetiskin"_s);
+    EXPECT_EQ(booth.prompt.messages, QStringList {SatisKilidi::mesaj()});
+    EXPECT_EQ(booth.state().TSepet.first().MIKTAR, 3);
+    click(u"btnBiletle"_s);
+    click(u"btnOdemeAl"_s);
+    EXPECT_FALSE(enabled(u"txtCurrNakit"_s));
+
+    sim.setFault(u"none"_s);
+    booth.prompt.messages.clear();
+    fisKes();
+    ASSERT_TRUE(booth.state().FFisKesildi) << mesajlar().toStdString();
+    EXPECT_EQ(rezervasyonlar(), once + 1);
+    EXPECT_EQ(booth.state().LastOperationId, op);
+    const double toplamlar = deger(u"SELECT SUM(TOTAL) FROM PACKAGETOUR_RESERVATION"
+                                   " WHERE OPERATIONID = ?"_s,
+        {op})
+                                 .toDouble();
+    const double odemeler = deger(u"SELECT PAYMENTCASH + COALESCE(PAYMENTCARD, 0)"
+                                  " + COALESCE(PAYMENTOPEN, 0) FROM PACKAGETOUR_RESERVATION"
+                                  " WHERE ID = ?"_s,
+        {op})
+                                .toDouble();
+    const QList<QJsonObject> fisler = kapaliFisler();
+    ASSERT_EQ(fisler.size(), 1);
+    EXPECT_NEAR(fisler.first().value(u"toplam"_s).toDouble(), toplamlar, 0.005);
+    EXPECT_NEAR(odemeler, toplamlar, 0.005);
 }
 
 } // namespace

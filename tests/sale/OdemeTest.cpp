@@ -6,6 +6,8 @@
 #include "sale/SatisFormat.h"
 
 #include <QAbstractItemModelTester>
+#include <cmath>
+#include <functional>
 
 using namespace Qt::StringLiterals;
 
@@ -95,6 +97,93 @@ TEST_F(OdemeTest, TheCheckRefusesWhatIsStillDueAndAMissingInstalmentCount)
         EXPECT_EQ(messages(), c.message.isEmpty() ? QStringList() : QStringList {c.message})
             << c.name;
     }
+}
+
+// Card and open account above what is due would ring up more than the sale and store a
+// negative cash amount: the check refuses until the payment adds up.
+TEST_F(OdemeTest, ChangeComesOnlyOutOfTheCash)
+{
+    const struct
+    {
+        const char *name;
+        std::function<void()> odemeler;
+        Odeme::Kontrol result;
+        QString message;
+    } cases[] = {
+        {"card typed, then the basket got smaller",
+            [this] {
+                toplam(150);
+                odeme().setAlan(Odeme::Alan::KKarti, 150);
+                toplam(100);
+            },
+            Odeme::Kontrol::FazlaKartVeyaAcikHesap, Odeme::fazlaOdemeMesaji()},
+        {"open account and card above the total",
+            [this] {
+                odeme().setAlan(Odeme::Alan::Diger, 60);
+                odeme().setAlan(Odeme::Alan::KKarti, 50);
+            },
+            Odeme::Kontrol::FazlaKartVeyaAcikHesap, Odeme::fazlaOdemeMesaji()},
+        {"a negative cash amount balancing an open account",
+            [this] {
+                odeme().setAlan(Odeme::Alan::KKarti, 100);
+                odeme().setAlan(Odeme::Alan::Diger, 20);
+                odeme().setAlan(Odeme::Alan::CurrNakit, -20);
+            },
+            Odeme::Kontrol::NegatifTutar, Odeme::negatifTutarMesaji()},
+        {"card and cash with change from the cash",
+            [this] {
+                odeme().setAlan(Odeme::Alan::KKarti, 60);
+                odeme().setAlan(Odeme::Alan::CurrNakit, 50);
+            },
+            Odeme::Kontrol::Tamam, {}},
+    };
+    for (const auto &c : cases) {
+        odeme().temizle();
+        toplam(100);
+        c.odemeler();
+        odeme().setTaksitSayisi(0);
+        booth.prompt.messages.clear();
+        EXPECT_EQ(odeme().CheckPayment(), c.result) << c.name;
+        EXPECT_EQ(messages(), c.message.isEmpty() ? QStringList() : QStringList {c.message})
+            << c.name;
+    }
+}
+
+// Fields keep amounts to the kuruş; the fill button covers what is due in the field's own
+// currency, so that the payment check passes after it.
+TEST_F(OdemeTest, FillButtonsWriteWholeKurusInTheFieldsCurrency)
+{
+    const struct
+    {
+        const char *name;
+        QString doviz;
+        double toplam;
+        Odeme::Alan alan;
+    } cases[] = {
+        {"lira total with a third of a kuruş, cash", u"TRY"_s, 100.0 / 3, Odeme::Alan::CurrNakit},
+        {"euro cash", u"EUR"_s, 450, Odeme::Alan::CurrNakit},
+        {"euro cash through the lira cash button", u"EUR"_s, 450, Odeme::Alan::Nakit},
+        {"open account while the cash is in euro", u"EUR"_s, 450, Odeme::Alan::Diger},
+    };
+    for (const auto &c : cases) {
+        odeme().temizle();
+        odeme().setDovizKodu(c.doviz);
+        toplam(c.toplam);
+        booth.prompt.messages.clear();
+        odeme().kalaniDoldur(c.alan);
+        const double yazilan = c.alan == Odeme::Alan::Diger ? o().txtDiger : o().txtCurrNakit;
+        EXPECT_DOUBLE_EQ(yazilan * 100, std::round(yazilan * 100)) << c.name;
+        // Never more than a kuruş (cent) above what was due.
+        EXPECT_LE(-o().txtParaUstu,
+            0.01 * (c.alan == Odeme::Alan::Diger ? *satis().kurlar.kur(c.doviz) : 1.0) + 1e-9)
+            << c.name;
+        EXPECT_EQ(odeme().CheckPayment(), Odeme::Kontrol::Tamam) << c.name;
+        EXPECT_TRUE(messages().isEmpty()) << c.name << messages().join(u'\n').toStdString();
+    }
+    odeme().temizle();
+    odeme().setDovizKodu(u"TRY"_s);
+    odeme().setAlan(Odeme::Alan::CurrNakit, 12.3456);
+    EXPECT_DOUBLE_EQ(o().txtCurrNakit, 12.35);
 }
 
 TEST_F(OdemeTest, FillButtonsPutTheRemainingAmountIntoTheirField)

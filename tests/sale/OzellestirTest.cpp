@@ -79,6 +79,8 @@ struct UygulamaDurumu
     // The lines (by index) that take the dialog's fields.
     QList<int> degisenler;
     QString saklanan;
+    // 5 shows the dialog's upper group, 1 hides it.
+    int seviye = 5;
 };
 
 void PrintTo(const UygulamaDurumu &d, std::ostream *os)
@@ -94,6 +96,7 @@ class OzellestirUygulama : public OzellestirTest,
 TEST_P(OzellestirUygulama, GoesToTheLineOrToTheWholeBasket)
 {
     const UygulamaDurumu &d = GetParam();
+    state().FAdminLevel = d.seviye;
     const QStringList once = alanlar();
     ASSERT_TRUE(o().doldur(1));
     o().txtUrunFiyati = 99.5;
@@ -107,8 +110,13 @@ TEST_P(OzellestirUygulama, GoesToTheLineOrToTheWholeBasket)
     EXPECT_EQ(o().sepetinTamaminaUygula, d.tamamina || !d.kupon.isEmpty());
     const QString yeni = u"99.5|Yeni Ad|3|2030-01-31|"_s + d.saklanan;
     const QStringList sonra = alanlar();
-    for (int row = 0; row < sonra.size(); ++row)
-        EXPECT_EQ(sonra[row], d.degisenler.contains(row) ? yeni : once[row]) << row;
+    for (int row = 0; row < sonra.size(); ++row) {
+        QString beklenen = d.degisenler.contains(row) ? yeni : once[row];
+        // A coupon goes to every line, whatever else stays.
+        if (!d.kupon.isEmpty() && !d.degisenler.contains(row))
+            beklenen = beklenen.section(u'|', 0, 3) + u'|' + d.saklanan;
+        EXPECT_EQ(sonra[row], beklenen) << row;
+    }
     EXPECT_TRUE(state().FSepetDegisti);
 }
 
@@ -120,7 +128,11 @@ INSTANTIATE_TEST_SUITE_P(Satirlar, OzellestirUygulama,
         UygulamaDurumu {"ALongCouponIsCutToFifteen", false, u"KUPON-1234567890-UZUN"_s, {0, 1, 2},
             u"KUPON-123456789"_s},
         UygulamaDurumu {
-            "QuotesAndTurkishLetters", false, u"ÖZEL'ĞÜŞİ"_s, {0, 1, 2}, u"ÖZEL'ĞÜŞİ"_s}),
+            "QuotesAndTurkishLetters", false, u"ÖZEL'ĞÜŞİ"_s, {0, 1, 2}, u"ÖZEL'ĞÜŞİ"_s},
+        // Without the upper group the card keeps its validity and income type: the coupon
+        // alone travels, also from the line the dialog was opened on.
+        UygulamaDurumu {
+            "HiddenUpperGroupCopiesTheCouponOnly", false, u"YAZKUPON"_s, {}, u"YAZKUPON"_s, 1}),
     [](const auto &info) { return std::string(info.param.ad); });
 
 struct KuponDurumu

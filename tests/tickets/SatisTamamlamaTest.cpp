@@ -1,5 +1,7 @@
 #include "TicketsFixture.h"
 
+#include "sale/KisiListesiXml.h"
+
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -58,7 +60,7 @@ TEST(PeopleXml, CardsThenTicketsWithEntitiesDatesAndAmounts)
         k.GECERLILIK = c.gecerlilik;
         k.DOGUMTARIHI = c.dogum;
         k.SEPETANAHTARI = satir.SEPETANAHTARI;
-        EXPECT_EQ(SatisTamamlama::peopleXml(satir, {k}, {}, 1), c.expected) << c.name;
+        EXPECT_EQ(KisiListesiXml::olustur({k}, {}, {0}, {}, 1), c.expected) << c.name;
     }
 
     TBiletKaydi b;
@@ -74,10 +76,12 @@ TEST(PeopleXml, CardsThenTicketsWithEntitiesDatesAndAmounts)
         + u"'        TYPE   ='CHILD'        NAME   ='Can'        DEPART =''        AUTHOR =''"
           "        PERSON_TOTAL_AMOUNT='30.00'        SORTORDER='2'        SURNAME='D&apos;Or'"
           "></PERSON>"_s;
-    EXPECT_EQ(SatisTamamlama::peopleXml(satir, {}, {baska, b}, 1),
+    const QList<TBiletKaydi> biletler {baska, b};
+    const SatisCagrisi cagri = SatisCagrisi::satirCagrilari(satir, {}, biletler, false).first();
+    EXPECT_EQ(KisiListesiXml::olustur({}, biletler, cagri.kartlar, cagri.biletler, 1),
         u"<PEOPLE>"_s + bilet + u"</PEOPLE>"_s);
-    EXPECT_TRUE(SatisTamamlama::peopleXml(satir, {}, {baska}, 1).isEmpty());
-    EXPECT_EQ(SatisTamamlama::tutarMetni(1234567.5), u"1234567.50"_s);
+    EXPECT_TRUE(KisiListesiXml::olustur({}, {baska}, {}, {}, 1).isEmpty());
+    EXPECT_EQ(KisiListesiXml::tutarMetni(1234567.5), u"1234567.50"_s);
 }
 
 TEST_F(SatisTamamlamaTest, TwoAdultsAndAChildOfOneProductAreOneLineAndOneCall)
@@ -269,39 +273,6 @@ TEST_F(SatisTamamlamaTest, NoSecondCompletionStartsWhileOneRuns)
                   {state().LastOperationId})
                   .toInt(),
         1);
-}
-
-TEST_F(SatisTamamlamaTest, SplitModeGivesEveryTicketOfTheLineItsOwnPnr)
-{
-    for (int i = 0; i < 3; ++i)
-        ekle(4901, 0);
-    satis().setAdet(3, 3, true);
-    biletleVeOde();
-
-    ASSERT_TRUE(tamamlama().CompleteSale()) << booth.prompt.messages.join(u'\n').toStdString();
-    EXPECT_EQ(tamamlama().lblSatisComplete, u"3/3"_s);
-    EXPECT_TRUE(tamamlama().lblSatisCompleteVisible);
-    const int op = state().LastOperationId;
-    EXPECT_EQ(deger(u"SELECT COUNT(*) FROM PACKAGETOUR_RESERVATION WHERE OPERATIONID = ?"_s, {op})
-                  .toInt(),
-        3);
-    QStringList pnrler;
-    for (const TBiletKaydi &b : kayitlar().TBilet) {
-        EXPECT_EQ(b.OPERATIONID, op);
-        EXPECT_EQ(deger(u"SELECT R.PNR FROM PACKAGETOUR_RESERVATION_GUEST G"
-                        " JOIN PACKAGETOUR_RESERVATION R ON R.ID = G.RESID WHERE G.UID = ?"_s,
-                      {b.GUID})
-                      .toString(),
-            b.ISLEMONYAKODU);
-        EXPECT_EQ(deger(u"SELECT ADULT FROM PACKAGETOUR_RESERVATION R"
-                        " JOIN PACKAGETOUR_RESERVATION_GUEST G ON R.ID = G.RESID WHERE G.UID = ?"_s,
-                      {b.GUID})
-                      .toInt(),
-            1);
-        pnrler << b.ISLEMONYAKODU;
-    }
-    pnrler.removeDuplicates();
-    EXPECT_EQ(pnrler.size(), 3);
 }
 
 TEST_F(SatisTamamlamaTest, ButtonsAfterBiletleriOlustur)

@@ -39,3 +39,25 @@ void TicketsFixture::biletleVeOde(double nakit)
     kayitlar().sayfayaGirildi();
     satis().odeme.setAlan(Odeme::Alan::Nakit, nakit < 0 ? state().FSepetToplam : nakit);
 }
+
+void TicketsFixture::paraDengesi(int operationId)
+{
+    const double toplamlar = deger(u"SELECT SUM(TOTAL) FROM PACKAGETOUR_RESERVATION"
+                                   " WHERE OPERATIONID = ? AND ISDELETED = 0"_s,
+        {operationId})
+                                 .toDouble();
+    const double odemeler = deger(u"SELECT COALESCE(PAYMENTCASH, 0) + COALESCE(PAYMENTCARD, 0)"
+                                  " + COALESCE(PAYMENTOPEN, 0) FROM PACKAGETOUR_RESERVATION"
+                                  " WHERE ID = ?"_s,
+        {operationId})
+                                .toDouble();
+    EXPECT_NEAR(toplamlar, odemeler, 0.005) << "operation " << operationId;
+    EXPECT_NEAR(toplamlar, state().FSepetToplam, 0.005) << "operation " << operationId;
+}
+
+int TicketsFixture::rezervasyonSayisi(int operationId)
+{
+    return deger(
+        u"SELECT COUNT(*) FROM PACKAGETOUR_RESERVATION WHERE OPERATIONID = ?"_s, {operationId})
+        .toInt();
+}

@@ -18,6 +18,7 @@ protected:
     SatisEkrani &satis() { return m_sale->satis; }
     BiletKartKayitlari &kayitlar() { return m_sale->kayitlar; }
     SatisTamamlama &tamamlama() { return m_sale->tamamlama; }
+    SaleLogic &sale() { return *m_sale; }
     // Runs SQL on this binary's park database, outside the program.
     static void park(const QString &sql);
     // First column of the first row of a query on the booth's own connection.
@@ -26,6 +27,11 @@ protected:
     void ekle(int urunId, int kisiTipi);
     // The ticketing page entered, cash covering the basket.
     void biletleVeOde(double nakit = -1);
+    // Money of a stored sale adds up: the totals of its reservations equal the payments stored
+    // on its first one and the basket total the cashier was shown.
+    void paraDengesi(int operationId);
+    // Reservations of an operation.
+    int rezervasyonSayisi(int operationId);
 
     BoothFixture booth;
 

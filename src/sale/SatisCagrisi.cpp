@@ -1,0 +1,63 @@
+#include "sale/SatisCagrisi.h"
+
+#include <cmath>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+double kurus(double value)
+{
+    return std::round(value * 100.0) / 100.0;
+}
+
+void say(SatisCagrisi &cagri, const QString &kisiTipi)
+{
+    if (kisiTipi == u"ADULT"_s)
+        ++cagri.YETISKIN;
+    else if (kisiTipi == u"CHILD"_s)
+        ++cagri.COCUK;
+    else if (kisiTipi == u"BABY"_s)
+        ++cagri.BEBEK;
+    else if (kisiTipi == u"DISABLED"_s)
+        ++cagri.SP1;
+    else if (kisiTipi == u"GUIDE"_s)
+        ++cagri.SP2;
+}
+
+} // namespace
+
+QList<SatisCagrisi> SatisCagrisi::satirCagrilari(const TSatisKaydi &satir,
+    const QList<TKartKaydi> &kartlar, const QList<TBiletKaydi> &biletler, bool bolunmus)
+{
+    SatisCagrisi butun {
+        satir.YETISKIN, satir.COCUK, satir.BEBEK, satir.SP1, satir.SP2, satir.FIYAT, {}, {}};
+    for (qsizetype i = 0; i < kartlar.size(); ++i) {
+        if (kartlar[i].SEPETANAHTARI == satir.SEPETANAHTARI)
+            butun.kartlar << i;
+    }
+    for (qsizetype i = 0; i < biletler.size(); ++i) {
+        if (biletler[i].SEPETANAHTARI == satir.SEPETANAHTARI)
+            butun.biletler << i;
+    }
+    if (!bolunmus || butun.kartlar.size() + butun.biletler.size() < 2)
+        return {butun};
+
+    QList<SatisCagrisi> cagrilar;
+    const auto ekle = [&](const QString &kisiTipi, double fiyat) {
+        SatisCagrisi cagri;
+        say(cagri, kisiTipi);
+        cagri.tutar = kurus(fiyat);
+        cagrilar << cagri;
+        return &cagrilar.last();
+    };
+    for (const qsizetype i : std::as_const(butun.kartlar))
+        ekle(kartlar[i].KISITIPI, kartlar[i].FIYATI)->kartlar << i;
+    for (const qsizetype i : std::as_const(butun.biletler))
+        ekle(biletler[i].KISITIPI, biletler[i].FIYATI)->biletler << i;
+    double paylar = 0;
+    for (const SatisCagrisi &cagri : std::as_const(cagrilar))
+        paylar += cagri.tutar;
+    cagrilar.first().tutar = kurus(cagrilar.first().tutar + kurus(satir.FIYAT) - paylar);
+    return cagrilar;
+}
