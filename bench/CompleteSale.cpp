@@ -98,9 +98,8 @@ void BareSql(benchmark::State &state)
         qint64 operasyon = 0;
         for (const TSatisKaydi &satir : std::as_const(b.sale->tamamlama.TSatis)) {
             const QString uid = QUuid::createUuid().toString(QUuid::WithoutBraces);
-            const SatisCagrisi cagri = SatisCagrisi::satirCagrilari(
-                satir, b.sale->kayitlar.TKart, b.sale->kayitlar.TBilet, false)
-                                           .first();
+            const QList<SatisCagrisi> cagrilar = SatisCagrisi::satirCagrilari(
+                satir, b.sale->kayitlar.TKart, b.sale->kayitlar.TBilet, false);
             db.execute(
                 u"INSERT INTO BASKET_PROFILE (UID, CREATEDATE, PORTALID, STATUS, BASKETTOTAL,"
                 " BASKETTOTALCURRENCYID, BASKETNAME, HOTELID, LANGUAGE)"
@@ -110,7 +109,7 @@ void BareSql(benchmark::State &state)
             QSqlQuery q = db.execute(cagri,
                 {uid,
                     KisiListesiXml::olustur(b.sale->kayitlar.TKart, b.sale->kayitlar.TBilet,
-                        cagri.kartlar, cagri.biletler, 1),
+                        cagrilar.first().kartlar, cagrilar.first().biletler, 1),
                     satir.TARIH, s.FSession, qint64(satir.URUNID), satir.YETISKIN, satir.COCUK,
                     satir.BEBEK, satir.SP1, satir.SP2, satir.FIYAT, nullInt, 282, u"TRY"_s,
                     satir.FIYAT, u"TRY"_s, true, nullInt, nullInt, nullInt, satir.KAMPANYAKODU, 1,

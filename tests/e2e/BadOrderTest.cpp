@@ -157,6 +157,7 @@ TEST_F(BadOrderTest, AFailedReceiptThenAGuestMoreThenTheRetryStoresAndRingsUpOnc
     click(u"btnBiletle"_s);
     click(u"btnOdemeAl"_s);
     EXPECT_FALSE(enabled(u"txtCurrNakit"_s));
+    resim(u"stored-sale-payment-locked"_s);
 
     sim.setFault(u"none"_s);
     booth.prompt.messages.clear();

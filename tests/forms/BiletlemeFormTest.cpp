@@ -138,7 +138,8 @@ TEST_F(BiletlemeFormTest, ASaleFromTheTilesToTheReceiptIsStoredWithItsGuests)
     EXPECT_FALSE(enabled(u"btnSatis"_s));
     EXPECT_FALSE(enabled(u"btnBilet"_s));
     EXPECT_FALSE(enabled(u"btnFisKes"_s));
-    EXPECT_TRUE(enabled(u"pnlOdemeAlanlari"_s));
+    // The stored sale's payments are shown as they were stored, closed for changes.
+    EXPECT_FALSE(enabled(u"pnlOdemeAlanlari"_s));
     resim(u"payment-stored"_s);
 
     // The stored tickets go out through the ticketing page's export, one line each.
