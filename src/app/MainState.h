@@ -53,6 +53,10 @@ public:
     QString FYazarKasaTerminalNo;
     int FYazarKasaKasiyerNo = 0;
     QString FYazarKasaKasiyerSifre;
+    // Seconds the register service has for a call, and for closing a receipt or printing a
+    // report, which take longer; applied to yk at start-up.
+    int FYazarKasaZamanAsimi = 5;
+    int FYazarKasaKapanisZamanAsimi = 30;
     // The card-reader library, loaded from the program folder unless the reader types like a
     // keyboard.
     std::unique_ptr<QLibrary> OkuyucuLibHandle;

@@ -10,6 +10,22 @@
 
 using namespace Qt::StringLiterals;
 
+namespace {
+
+int readSeconds(ConfigStore &config, const QString &key, int defaultSeconds)
+{
+    const int seconds = config.ReadConfigInteger(u"YazarKasa"_s, key, defaultSeconds);
+    // Without a wait no register call could ever succeed, and a day-long one would freeze
+    // the booth on a dead register.
+    if (seconds < 1 || seconds > 3600)
+        throw NeskError(u"'%1' saniye geçerli bir zaman aşımı değil, 1 ile 3600 arası olmalı (%2, "
+                        "[YazarKasa] %3)"_s.arg(seconds)
+                            .arg(config.configIni().path(), key));
+    return seconds;
+}
+
+} // namespace
+
 QString StartUp::photoFolderDefault()
 {
     return u"\\\\KAVRUPOL-FS\\NeskResimler\\"_s;
@@ -32,6 +48,10 @@ StartUp::Outcome StartUp::FormCreate()
         s.FYazarKasaTerminalNo = config.ReadConfigString(u"YazarKasa"_s, u"TerminalNo"_s, {});
         s.FYazarKasaKasiyerNo = config.ReadConfigInteger(u"YazarKasa"_s, u"KasiyerNo"_s, 0);
         s.FYazarKasaKasiyerSifre = config.ReadConfigString(u"YazarKasa"_s, u"KasiyerSifre"_s, {});
+        s.FYazarKasaZamanAsimi = readSeconds(config, u"Zaman Asimi (sn)"_s, 5);
+        s.FYazarKasaKapanisZamanAsimi = readSeconds(config, u"Fis Kapatma Zaman Asimi (sn)"_s, 30);
+        s.yk.setTimeout(std::chrono::seconds(s.FYazarKasaZamanAsimi));
+        s.yk.setKapanisTimeout(std::chrono::seconds(s.FYazarKasaKapanisZamanAsimi));
         s.FNeskNo = config.ReadConfigString(u"Sistem"_s, u"NeskNo"_s, {});
     } catch (const NeskError &e) {
         s.prompt.error(e.text());

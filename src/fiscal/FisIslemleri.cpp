@@ -2,13 +2,10 @@
 
 #include "app/MainState.h"
 #include "data/Prompt.h"
-#include "data/RecordSet.h"
 #include "fiscal/FisKurallari.h"
+#include "fiscal/FisListesi.h"
 #include "fiscal/KasaBilgi.h"
-#include "fiscal/TYazarKasa.h"
-
-#include <QEventLoop>
-#include <QTimer>
+#include "fiscal/KasaFisi.h"
 
 using namespace Qt::StringLiterals;
 using namespace std::chrono_literals;
@@ -20,21 +17,22 @@ constexpr auto SatirOncesi = 100ms;
 constexpr auto SatirSonrasi = 250ms;
 constexpr auto SatirArasi = 100ms;
 
-// The running sums of one receipt of FisKes2.
-struct FisToplami
-{
-    double toplam = 0;
-    double nakit = 0;
-    double kart = 0;
-    double acik = 0;
-};
+// The basket's sale is receipted whole: the one receipt of its operation.
+constexpr int SepetFisi = 1;
 
 } // namespace
 
 FisIslemleri::FisIslemleri(MainState &state, KasaBilgi &kasa)
     : m_state(state)
     , m_kasa(kasa)
+    , m_kayitlar(state)
 {
+}
+
+QString FisIslemleri::belirsizMesaji()
+{
+    return u"Fişin yazarkasadan çıkıp çıkmadığı anlaşılamadı. Tekrar fiş kesmeden önce "
+           "yazarkasayı kontrol edin!"_s;
 }
 
 bool FisIslemleri::SatisFisiKes()
@@ -44,9 +42,16 @@ bool FisIslemleri::SatisFisiKes()
         return true;
     if (s.SplitReceiptsByLimit) {
         bool acikHesap = s.acikHesapmi;
-        if (!fisKes2(s.LastOperationId, acikHesap))
+        if (!fisKes2(s.LastOperationId, Kapsam::Kesilmeyenler, acikHesap))
             return false;
         s.acikHesapmi = acikHesap;
+        s.FFisKesildi = true;
+        return true;
+    }
+    // Without a stored operation there is nothing to record the receipt under.
+    const qint64 operationId = s.LastOperationId;
+    if (operationId > 0 && m_kayitlar.kesilenler(operationId).contains(SepetFisi)) {
+        m_kasa.logaEkle(u"Bu satışın fişi daha önce kesildi."_s);
         s.FFisKesildi = true;
         return true;
     }
@@ -61,113 +66,99 @@ bool FisIslemleri::SatisFisiKes()
         }
     }
     m_kasa.KasiyerBaglan();
-    FisBaslat();
-    for (const TSepetKaydi &satir : std::as_const(s.TSepet))
-        satirlariGonder(FisKurallari::sepetSatiri(satir, s.FNeskNo));
+    KasaFisi fis(m_kasa);
+    if (!fis.baslat())
+        return false;
+    KesilenFis kayit {operationId, SepetFisi};
+    for (const TSepetKaydi &satir : std::as_const(s.TSepet)) {
+        const FisSatirlari satirlar = FisKurallari::sepetSatiri(satir, s.FNeskNo);
+        if (!fis.satirlariGonder(satirlar))
+            return false;
+        for (const FisSatiri &f : satirlar)
+            kayit.toplam += f.tutar;
+    }
 
     const OdemeDurumu &o = s.odeme;
     // What is left to pay in lira, negative when change is due: the cash kept is the cash
     // handed over less the change, whatever currency it came in.
     const double kalan = s.FSepetToplam - (o.txtDiger + o.txtNakit + o.txtKKarti);
-    if (o.txtNakit > 0)
-        m_kasa.yazarKasa().Odeme(0, float(o.txtNakit + kalan));
-    odemeYap(1, o.txtKKarti);
-    if (s.acikHesapmi)
-        odemeYap(2, o.txtDiger);
-    if (!FisiKapat())
+    kayit.nakit = o.txtNakit > 0 ? qMax(0.0, o.txtNakit + kalan) : 0;
+    kayit.kart = o.txtKKarti;
+    kayit.acik = s.acikHesapmi ? o.txtDiger : 0;
+    if (!fis.odeme(0, kayit.nakit) || !fis.odeme(1, kayit.kart) || !fis.odeme(2, kayit.acik))
         return false;
+    if (!kapat(fis))
+        return false;
+    if (operationId > 0)
+        m_kayitlar.kaydet(kayit);
     s.FFisKesildi = true;
     return true;
 }
 
-bool FisIslemleri::FisKes2(qint64 operationId)
+bool FisIslemleri::FisKes2(qint64 operationId, Kapsam kapsam)
 {
     bool acikHesap = false;
-    return fisKes2(operationId, acikHesap);
+    return fisKes2(operationId, kapsam, acikHesap);
 }
 
-bool FisIslemleri::fisKes2(qint64 operationId, bool &acikHesap)
+bool FisIslemleri::fisKes2(qint64 operationId, Kapsam kapsam, bool &acikHesap)
 {
     if (m_state.NoFiscalReceipt)
         return true;
+    const FisListesi liste = FisListesi::oku(m_state, operationId);
+    acikHesap = liste.acikHesap;
+    const QSet<int> kesilenler
+        = kapsam == Kapsam::Kesilmeyenler ? m_kayitlar.kesilenler(operationId) : QSet<int>();
+    QList<FisListesi::Fis> kesilecekler;
+    bool satirVar = false;
+    for (const FisListesi::Fis &fis : liste.fisler) {
+        satirVar = satirVar || !fis.bos();
+        if (!fis.bos() && !kesilenler.contains(fis.sira))
+            kesilecekler << fis;
+    }
+    if (!satirVar) {
+        m_kasa.logaEkle(u"%1 numaralı işlemin fişe yazılacak satırı yok."_s.arg(operationId));
+        return false;
+    }
+    if (kesilecekler.isEmpty()) {
+        m_kasa.logaEkle(u"%1 numaralı işlemin fişleri daha önce kesildi."_s.arg(operationId));
+        return true;
+    }
+
     if (!m_kasa.YazarkasaBaglan())
         return false;
     m_kasa.KasiyerBaglan();
-
-    FisToplami fis;
-    const SqlDialect dialect = m_state.connections.DB.dialect();
-    const std::unique_ptr<RecordSet> liste = m_state.queries.QRun(
-        dialect.procedureCall(u"SP_RES_LIST_RECEIPT"_s, {u"@OPERATIONID"_s}), {operationId});
-    liste->first();
-    acikHesap = !liste->eof() && liste->value(u"PORTALSELLERID"_s).toLongLong() >= 1
-        && liste->value(u"PAYOPEN"_s).toDouble() > 0;
-
-    const auto odemeler = [&] {
-        odemeYap(0, fis.nakit);
-        odemeYap(1, fis.kart);
-        if (acikHesap)
-            odemeYap(2, fis.acik);
-    };
-    for (; !liste->eof(); liste->next()) {
-        const double tutar = liste->value(u"TUTAR"_s).toDouble();
-        if (fis.toplam == 0)
-            FisBaslat();
-        if (tutar + fis.toplam > FisKurallari::ParcaliFisSiniri) {
-            if (fis.toplam > 0) {
-                odemeler();
-                if (!FisiKapat())
-                    return false;
-                FisBaslat();
-            }
-            fis = {};
+    for (const FisListesi::Fis &f : std::as_const(kesilecekler)) {
+        KasaFisi fis(m_kasa);
+        if (!fis.baslat())
+            return false;
+        for (const FisSatirlari &satirlar : f.satirlar) {
+            KasaFisi::bekle(SatirOncesi);
+            if (!fis.satirlariGonder(satirlar, SatirArasi))
+                return false;
+            KasaFisi::bekle(SatirSonrasi);
         }
-        bekle(SatirOncesi);
-        satirlariGonder(FisKurallari::listeSatiri(liste->value(u"GRUP"_s).toInt(),
-                            liste->value(u"PLU"_s).toInt(), liste->value(u"MIKTAR"_s).toInt(),
-                            liste->value(u"FIYAT"_s).toDouble(), tutar),
-            SatirArasi);
-        bekle(SatirSonrasi);
-        fis.toplam += tutar;
-        fis.nakit += liste->value(u"PAYCASH"_s).toDouble();
-        fis.kart += liste->value(u"PAYCARD"_s).toDouble();
-        fis.acik += liste->value(u"PAYOPEN"_s).toDouble();
+        const double acik = acikHesap ? f.acik : 0;
+        if (!fis.odeme(0, f.nakit) || !fis.odeme(1, f.kart) || !fis.odeme(2, acik))
+            return false;
+        if (!kapat(fis))
+            return false;
+        if (kapsam == Kapsam::Kesilmeyenler)
+            m_kayitlar.kaydet({operationId, f.sira, f.toplam, f.nakit, f.kart, acik});
     }
-    odemeler();
-    return FisiKapat();
+    return true;
 }
 
-void FisIslemleri::FisBaslat()
+bool FisIslemleri::kapat(KasaFisi &fis)
 {
-    m_kasa.yazarKasa().FisBaslat();
-}
-
-void FisIslemleri::satirlariGonder(
-    const FisSatirlari &satirlar, std::chrono::milliseconds satirArasi)
-{
-    for (qsizetype i = 0; i < satirlar.size(); ++i) {
-        if (i > 0 && satirArasi > 0ms)
-            bekle(satirArasi);
-        m_kasa.yazarKasa().SatisYap(satirlar[i].PLU, 1.0f, float(satirlar[i].tutar));
+    switch (fis.kapat()) {
+    case KasaFisi::Kapanis::Basildi:
+        return true;
+    case KasaFisi::Kapanis::Basilmadi:
+        return false;
+    case KasaFisi::Kapanis::Belirsiz:
+        m_state.prompt.message(belirsizMesaji());
+        return false;
     }
-}
-
-void FisIslemleri::odemeYap(int odemeTipi, double tutar)
-{
-    if (tutar > 0)
-        m_kasa.yazarKasa().Odeme(odemeTipi, float(tutar));
-}
-
-bool FisIslemleri::FisiKapat()
-{
-    const YazarKasaCevap cevap = m_kasa.yazarKasa().FisiKapat(false);
-    if (!cevap.Basarili)
-        m_kasa.logaEkle(cevap.Mesaj);
-    return cevap.Basarili;
-}
-
-void FisIslemleri::bekle(std::chrono::milliseconds sure)
-{
-    QEventLoop loop;
-    QTimer::singleShot(sure, &loop, &QEventLoop::quit);
-    loop.exec(QEventLoop::ExcludeUserInputEvents);
+    return false;
 }

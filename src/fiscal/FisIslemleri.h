@@ -1,55 +1,63 @@
 #pragma once
 
-#include "fiscal/FisSatiri.h"
+#include "fiscal/FisKayitlari.h"
 
 #include <QtGlobal>
-#include <chrono>
 
 class KasaBilgi;
+class KasaFisi;
 class MainState;
 
 // Fiscal receipts on the register: the receipt of the sale in the basket (SatisFisiKes) and
-// the receipts of a stored operation from the park's receipt list, cut whenever the next line
-// would take a receipt above 1195 lira (FisKes2). The register window's logic (KasaBilgi)
-// connects and logs the cashier in, so its log shows what the register said.
+// the receipts of a stored operation from the park's receipt list (FisKes2, see FisListesi).
+// The register window's logic (KasaBilgi) connects and logs the cashier in, so its log shows
+// what the register said.
 //
-// A register that refuses to close a receipt has not printed it: the routines then return
-// false, as for a failed connection, with the register's reason in the register window's log.
-// A failed link raises NeskError from the proxy; lines already sent stay on the register.
+// Every receipt the register closes for an operation is recorded in the park database at once
+// (FisKayitlari), and a receipt recorded is never issued again for that operation: "Fiş Kes"
+// after a failure, or after a restart, goes on with the first receipt that did not close.
+// A receipt the register refused is voided and the routine returns false, its reason in the
+// register window's log; so does a close whose outcome the register's state cannot tell, which
+// the cashier is also told to check on the register. A failed link before the close raises
+// NeskError from the proxy.
 class FisIslemleri
 {
 public:
+    // Which receipts of an operation FisKes2 issues.
+    enum class Kapsam {
+        // Those not recorded as closed, and records each one that closes.
+        Kesilmeyenler,
+        // Every receipt again, recording nothing: a permitted reprint of a sale.
+        Hepsi,
+    };
+
     FisIslemleri(MainState &state, KasaBilgi &kasa);
 
     KasaBilgi &kasaBilgi() { return m_kasa; }
+    FisKayitlari &kayitlar() { return m_kayitlar; }
 
     // The receipt of the basket. On a booth that issues no receipts it sends nothing and
     // returns true; in split mode it issues the receipts of LastOperationId instead. Sets
-    // FFisKesildi when the register printed.
+    // FFisKesildi when the register printed, or when the operation's receipt already did.
     bool SatisFisiKes();
 
     // The receipts of any stored operation. Leaves the sale on the screen alone: the reprint
-    // dialog issues these for an old sale while another may be in the basket.
-    bool FisKes2(qint64 operationId);
+    // dialog issues these for an old sale while another may be in the basket. False when an
+    // operation has nothing to ring up.
+    bool FisKes2(qint64 operationId, Kapsam kapsam = Kapsam::Kesilmeyenler);
 
-    // The register steps every receipt is made of.
-    void FisBaslat();
-    // The lines in order, with a pause between two lines when one is given.
-    void satirlariGonder(const FisSatirlari &satirlar, std::chrono::milliseconds satirArasi = {});
-    // Odeme of the type (0 cash, 1 card, 2 open account) when the amount is above zero.
-    void odemeYap(int odemeTipi, double tutar);
-    // False when the register refused to close the receipt.
-    bool FisiKapat();
+    // Closes the receipt; true when it printed. When that cannot be told the cashier is asked
+    // to look at the register before trying again.
+    bool kapat(KasaFisi &fis);
+
+    static QString belirsizMesaji();
 
 private:
-    // Waits in a local event loop that keeps the windows painted and holds the person's
-    // input back until the time is over.
-    static void bekle(std::chrono::milliseconds sure);
-
     // FisKes2 telling whether the operation is an open-account sale (its first row's agency
     // and open payment), which decides the open-account payments of its receipts.
-    bool fisKes2(qint64 operationId, bool &acikHesap);
+    bool fisKes2(qint64 operationId, Kapsam kapsam, bool &acikHesap);
 
     MainState &m_state;
     KasaBilgi &m_kasa;
+    FisKayitlari m_kayitlar;
 };

@@ -30,8 +30,9 @@ int remainingMs(const QDeadlineTimer &deadline)
 
 } // namespace
 
-TYazarKasa::TYazarKasa(std::chrono::milliseconds timeout)
+TYazarKasa::TYazarKasa(std::chrono::milliseconds timeout, std::chrono::milliseconds kapanisTimeout)
     : m_timeout(timeout)
+    , m_kapanisTimeout(kapanisTimeout)
 {
 }
 
@@ -62,13 +63,14 @@ YazarKasaCevap TYazarKasa::Baglan(const QString &IpAdres, int Port, const QStrin
             [this] { return m_socket->state() == QAbstractSocket::ConnectedState; }, deadline)) {
         const QString reason = m_socket->state() == QAbstractSocket::UnconnectedState
             ? socketErrorText()
-            : u"yazarkasa servisine %1 saniye içinde ulaşılamadı"_s.arg(timeoutSeconds());
+            : u"yazarkasa servisine %1 saniye içinde ulaşılamadı"_s.arg(seconds(m_timeout));
         m_socket.reset();
         return {-1, false, BaglantiKurulamadi + reason};
     }
     try {
         const YazarKasaCevap cevap = exchange(u"Baglan"_s,
-            {{u"IpAdres"_s, IpAdres}, {u"Port"_s, Port}, {u"TerminalNo"_s, TerminalNo}}, deadline);
+            {{u"IpAdres"_s, IpAdres}, {u"Port"_s, Port}, {u"TerminalNo"_s, TerminalNo}}, m_timeout,
+            deadline);
         if (!cevap.Basarili)
             BaglantiyiKes();
         return cevap;
@@ -123,7 +125,7 @@ YazarKasaCevap TYazarKasa::SatisYap(int plu, float adet, float fiyat)
 
 YazarKasaCevap TYazarKasa::FisiKapat(bool slipKopyasi)
 {
-    return call(u"FisiKapat"_s, {{u"slipKopyasi"_s, slipKopyasi}});
+    return call(u"FisiKapat"_s, {{u"slipKopyasi"_s, slipKopyasi}}, m_kapanisTimeout);
 }
 
 YazarKasaCevap TYazarKasa::FisiIptalEt()
@@ -138,12 +140,12 @@ YazarKasaCevap TYazarKasa::Odeme(int OdemeTipi, float Tutar)
 
 YazarKasaCevap TYazarKasa::XRaporu()
 {
-    return call(u"XRaporu"_s);
+    return call(u"XRaporu"_s, {}, m_kapanisTimeout);
 }
 
 YazarKasaCevap TYazarKasa::ZRaporu()
 {
-    return call(u"ZRaporu"_s);
+    return call(u"ZRaporu"_s, {}, m_kapanisTimeout);
 }
 
 YazarKasaCevap TYazarKasa::EBelge(int docType, const QString &text)
@@ -153,16 +155,22 @@ YazarKasaCevap TYazarKasa::EBelge(int docType, const QString &text)
 
 YazarKasaCevap TYazarKasa::call(const QString &op, const QJsonObject &args)
 {
+    return call(op, args, m_timeout);
+}
+
+YazarKasaCevap TYazarKasa::call(
+    const QString &op, const QJsonObject &args, std::chrono::milliseconds timeout)
+{
     checkIdle(op);
     if (!m_socket || m_socket->state() != QAbstractSocket::ConnectedState) {
         m_socket.reset();
         throw NeskError(u"Yazarkasaya bağlı değil (%1). Önce yazarkasaya bağlanın."_s.arg(op));
     }
-    return exchange(op, args, QDeadlineTimer(m_timeout));
+    return exchange(op, args, timeout, QDeadlineTimer(timeout));
 }
 
-YazarKasaCevap TYazarKasa::exchange(
-    const QString &op, const QJsonObject &args, const QDeadlineTimer &deadline)
+YazarKasaCevap TYazarKasa::exchange(const QString &op, const QJsonObject &args,
+    std::chrono::milliseconds timeout, const QDeadlineTimer &deadline)
 {
     const qint64 id = ++m_lastId;
     const QJsonObject request {{u"id"_s, id}, {u"op"_s, op}, {u"args"_s, args}};
@@ -172,7 +180,7 @@ YazarKasaCevap TYazarKasa::exchange(
         deadline);
     if (!answered) {
         if (m_socket->state() != QAbstractSocket::UnconnectedState)
-            fail(op, u"yazarkasa servisi %1 saniye içinde cevap vermedi"_s.arg(timeoutSeconds()));
+            fail(op, u"yazarkasa servisi %1 saniye içinde cevap vermedi"_s.arg(seconds(timeout)));
         fail(op, socketErrorText());
     }
     if (!m_socket->canReadLine())
@@ -191,7 +199,10 @@ YazarKasaCevap TYazarKasa::exchange(
     const QJsonValue mesaj = answer.value(u"Mesaj"_s);
     if (!kod.isDouble() || !basarili.isBool() || !mesaj.isString())
         fail(op, u"cevapta \"Kod\", \"Basarili\" ve \"Mesaj\" alanları eksik ya da hatalı"_s);
-    return {kod.toInt(), basarili.toBool(), mesaj.toString()};
+    QJsonObject ekAlanlar = answer;
+    for (const QString &alan : {u"id"_s, u"Kod"_s, u"Basarili"_s, u"Mesaj"_s})
+        ekAlanlar.remove(alan);
+    return {kod.toInt(), basarili.toBool(), mesaj.toString(), ekAlanlar};
 }
 
 void TYazarKasa::fail(const QString &op, const QString &reason)
@@ -244,7 +255,7 @@ void TYazarKasa::checkIdle(const QString &op) const
         throw NeskError(u"Yazarkasa hatası (%1): yazarkasa önceki işlemi bekliyor."_s.arg(op));
 }
 
-QString TYazarKasa::timeoutSeconds() const
+QString TYazarKasa::seconds(std::chrono::milliseconds timeout)
 {
-    return QLocale().toString(m_timeout.count() / 1000.0);
+    return QLocale().toString(timeout.count() / 1000.0);
 }

@@ -16,7 +16,8 @@ class QTcpSocket;
 // returns to its caller only when it is over, after at most timeout(). Meanwhile a local event
 // loop keeps the windows painted but holds the person's clicks and keys back until the call
 // has ended, so no other action can start in the middle of a register call; a call that a
-// timer would start meanwhile is refused with NeskError.
+// timer would start meanwhile is refused with NeskError. Closing a receipt and the X and Z
+// reports print on paper and take longer, so they wait kapanisTimeout() instead.
 //
 // Baglan and BaglantiDurumu report a dead, silent or confused service through a false flag,
 // because their callers decide on that flag. Every other call raises NeskError instead: its
@@ -27,14 +28,19 @@ class TYazarKasa
 {
 public:
     static constexpr std::chrono::milliseconds DefaultTimeout {5000};
+    static constexpr std::chrono::milliseconds DefaultKapanisTimeout {30000};
 
-    explicit TYazarKasa(std::chrono::milliseconds timeout = DefaultTimeout);
+    explicit TYazarKasa(std::chrono::milliseconds timeout = DefaultTimeout,
+        std::chrono::milliseconds kapanisTimeout = DefaultKapanisTimeout);
     ~TYazarKasa();
     TYazarKasa(const TYazarKasa &) = delete;
     TYazarKasa &operator=(const TYazarKasa &) = delete;
 
     std::chrono::milliseconds timeout() const { return m_timeout; }
     void setTimeout(std::chrono::milliseconds timeout) { m_timeout = timeout; }
+    // For FisiKapat, XRaporu and ZRaporu.
+    std::chrono::milliseconds kapanisTimeout() const { return m_kapanisTimeout; }
+    void setKapanisTimeout(std::chrono::milliseconds timeout) { m_kapanisTimeout = timeout; }
 
     YazarKasaCevap Baglan(const QString &IpAdres, int Port, const QString &TerminalNo);
     void BaglantiyiKes();
@@ -57,9 +63,11 @@ public:
 private:
     // Sends one request on the open connection and reads its answer; raises NeskError (and
     // drops the connection) when the service is gone, silent past the deadline or unreadable.
-    YazarKasaCevap exchange(
-        const QString &op, const QJsonObject &args, const QDeadlineTimer &deadline);
+    YazarKasaCevap exchange(const QString &op, const QJsonObject &args,
+        std::chrono::milliseconds timeout, const QDeadlineTimer &deadline);
     YazarKasaCevap call(const QString &op, const QJsonObject &args = {});
+    YazarKasaCevap call(
+        const QString &op, const QJsonObject &args, std::chrono::milliseconds timeout);
     // Runs the event loop, without user input, until `done` holds (true), or the deadline
     // passes or the connection is lost first (false).
     bool waitUntil(const std::function<bool()> &done, const QDeadlineTimer &deadline);
@@ -67,10 +75,11 @@ private:
     QString socketErrorText() const;
     // Refuses a call made while another one waits for its answer.
     void checkIdle(const QString &op) const;
-    QString timeoutSeconds() const;
+    static QString seconds(std::chrono::milliseconds timeout);
 
     std::unique_ptr<QTcpSocket> m_socket;
     std::chrono::milliseconds m_timeout;
+    std::chrono::milliseconds m_kapanisTimeout;
     qint64 m_lastId = 0;
     bool m_waiting = false;
 };

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QJsonObject>
 #include <QString>
 
 // The register's answer to one call. The booth reads the flag and the message; the code
@@ -10,4 +11,7 @@ struct YazarKasaCevap
     int Kod = 0;
     bool Basarili = false;
     QString Mesaj;
+    // What else the service answered (DurumKontrol tells the register's state this way);
+    // services that send nothing more stay compatible.
+    QJsonObject ekAlanlar;
 };

@@ -5,6 +5,7 @@
 #include "fiscal/FisIslemleri.h"
 #include "fiscal/FisKurallari.h"
 #include "fiscal/KasaBilgi.h"
+#include "fiscal/KasaFisi.h"
 
 #include <QLocale>
 #include <QScopeGuard>
@@ -66,13 +67,18 @@ QString YenidenFisBas::farkMesaji(double fark)
 
 bool YenidenFisBas::FisiYenidenBas()
 {
-    if (m_state.SplitReceiptsByLimit)
-        return m_fis.FisKes2(m_q.value(u"OPERATIONID"_s).toLongLong());
+    // A permitted reprint prints the sale's receipts again, whatever came out before, and is
+    // no first issue: the records of closed receipts neither stop it nor grow by it.
+    if (m_state.SplitReceiptsByLimit) {
+        return m_fis.FisKes2(m_q.value(u"OPERATIONID"_s).toLongLong(), FisIslemleri::Kapsam::Hepsi);
+    }
     KasaBilgi &kasa = m_fis.kasaBilgi();
     if (!kasa.YazarkasaBaglan())
         return false;
     kasa.KasiyerBaglan();
-    m_fis.FisBaslat();
+    KasaFisi fis(kasa);
+    if (!fis.baslat())
+        return false;
 
     const int konum = m_q.recNo();
     const auto geriDon = qScopeGuard([&] { m_q.moveTo(konum); });
@@ -80,6 +86,7 @@ bool YenidenFisBas::FisiYenidenBas()
     for (m_q.first(); !m_q.eof(); m_q.next())
         toplam += m_q.value(u"TOTAL"_s).toDouble();
     if (!(toplam > 0)) {
+        fis.iptal();
         m_state.prompt.message(u"Sıfır tutarlı fiş kesilemez!"_s);
         return false;
     }
@@ -88,15 +95,15 @@ bool YenidenFisBas::FisiYenidenBas()
     const double kart = CCARD();
     const double fark = qAbs(toplam - (nakit + kart));
     if (fark > 0.01) {
+        fis.iptal();
         m_state.prompt.message(farkMesaji(fark));
         return false;
     }
     for (m_q.first(); !m_q.eof(); m_q.next()) {
-        m_fis.satirlariGonder(FisKurallari::yenidenBasimSatiri(m_q.value(u"PLU"_s).toInt(),
-            m_q.value(u"ISCARD"_s).toBool(), m_q.value(u"BOOTHNO"_s).toString(),
-            m_q.value(u"CNT"_s).toInt(), m_q.value(u"TOTAL"_s).toDouble()));
+        if (!fis.satirlariGonder(FisKurallari::yenidenBasimSatiri(m_q.value(u"PLU"_s).toInt(),
+                m_q.value(u"ISCARD"_s).toBool(), m_q.value(u"BOOTHNO"_s).toString(),
+                m_q.value(u"CNT"_s).toInt(), m_q.value(u"TOTAL"_s).toDouble())))
+            return false;
     }
-    m_fis.odemeYap(0, nakit);
-    m_fis.odemeYap(1, kart);
-    return m_fis.FisiKapat();
+    return fis.odeme(0, nakit) && fis.odeme(1, kart) && m_fis.kapat(fis);
 }

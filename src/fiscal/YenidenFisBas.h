@@ -33,8 +33,8 @@ public:
     double CCARD() const;
 
     // Issues the receipt of the rows again; false (the dialog stays open) when the register
-    // cannot be reached, the sum is zero, the payments do not match it or the register did
-    // not close the receipt.
+    // cannot be reached, the sum is zero or the payments do not match it (the started receipt
+    // is voided), or the register refused a step.
     bool FisiYenidenBas();
 
     // The refusal when the payments and the receipt's sum differ.

@@ -115,7 +115,7 @@ QStringList SimulatorProcess::operations() const
     return ops;
 }
 
-void SimulatorProcess::setFault(const QString &mode)
+void SimulatorProcess::setFault(const QString &mode, QJsonObject arguments)
 {
     if (m_control.state() != QAbstractSocket::ConnectedState) {
         m_control.abort();
@@ -123,8 +123,9 @@ void SimulatorProcess::setFault(const QString &mode)
         ASSERT_TRUE(m_control.waitForConnected(5000))
             << "control connection failed: " << m_control.errorString().toStdString();
     }
+    arguments.insert(u"mode"_s, mode);
     const QJsonObject request {
-        {u"id"_s, 1}, {u"op"_s, u"SimulatorFault"_s}, {u"args"_s, QJsonObject {{u"mode"_s, mode}}}};
+        {u"id"_s, 1}, {u"op"_s, u"SimulatorFault"_s}, {u"args"_s, arguments}};
     m_control.write(QJsonDocument(request).toJson(QJsonDocument::Compact) + '\n');
     const QDeadlineTimer deadline(5000);
     while (!m_control.canReadLine() && m_control.waitForReadyRead(int(deadline.remainingTime())))

@@ -36,8 +36,9 @@ public:
     // answers, so every request that has been answered is here.
     QStringList operations() const;
     // Switches the misbehaviour through a control connection, opened at the first switch and
-    // kept, so that it still works while new connections are refused.
-    void setFault(const QString &mode);
+    // kept, so that it still works while new connections are refused. `arguments` go with the
+    // mode (afterReceipts, op, then).
+    void setFault(const QString &mode, QJsonObject arguments = {});
 
 private:
     QString outputPath() const { return m_dir.filePath(QStringLiteral("trace.log")); }

@@ -2,8 +2,10 @@
 
 #include "data/NeskError.h"
 #include "fiscal/TYazarKasa.h"
+#include "fiscal/YazarKasaDurumu.h"
 
 #include <QJsonArray>
+#include <QJsonDocument>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -439,6 +441,164 @@ TEST_F(RegisterTest, StatusAndEDocumentCalls)
     EXPECT_EQ(belge.value(u"text"_s).toString(), u"Şahıs faturası: Çağrı Öztürk"_s);
     yk.BaglantiyiKes();
     EXPECT_FALSE(yk.BaglantiDurumu().Basarili);
+}
+
+// What a booth reads to settle a close whose answer never came: the day's closed receipts
+// and whether one is open, beside the message.
+TEST_F(RegisterTest, DurumKontrolReportsTheDaysReceiptsAndTheOpenOne)
+{
+    connectAndLogin();
+    const auto receipt = [this](bool close) {
+        expectOk(yk.FisBaslat());
+        expectOk(yk.SatisYap(5, 1.0f, 10.0f));
+        expectOk(yk.Odeme(0, 10.0f));
+        expectOk(close ? yk.FisiKapat(false) : yk.FisiIptalEt());
+    };
+    const struct
+    {
+        const char *name;
+        std::function<void()> step;
+        int gununFisSayisi;
+        bool acikFis;
+        int sonFisNo;
+    } cases[] = {
+        {"a new day", [] {}, 0, false, 0},
+        {"a receipt open", [this] { expectOk(yk.FisBaslat()); }, 0, true, 1},
+        {"it is closed",
+            [this] {
+                expectOk(yk.SatisYap(5, 1.0f, 10.0f));
+                expectOk(yk.Odeme(0, 10.0f));
+                expectOk(yk.FisiKapat(false));
+            },
+            1, false, 1},
+        {"a voided receipt does not count", [&] { receipt(false); }, 1, false, 2},
+        {"another closed", [&] { receipt(true); }, 2, false, 3},
+        {"after the Z report", [this] { expectOk(yk.ZRaporu()); }, 0, false, 0},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        c.step();
+        const YazarKasaCevap cevap = yk.DurumKontrol();
+        const std::optional<YazarKasaDurumu> durum = YazarKasaDurumu::oku(cevap);
+        ASSERT_TRUE(durum) << QJsonDocument(cevap.ekAlanlar).toJson().toStdString();
+        EXPECT_EQ(durum->gununFisSayisi, c.gununFisSayisi);
+        EXPECT_EQ(durum->acikFis, c.acikFis);
+        EXPECT_EQ(durum->sonFisNo, std::optional<int>(c.sonFisNo));
+    }
+}
+
+TEST(YazarKasaDurumu, IsUnknownWithoutTheFieldsOrOnARefusal)
+{
+    const struct
+    {
+        const char *name;
+        YazarKasaCevap cevap;
+        bool bilinir;
+    } cases[] = {
+        {"all fields", {0, true, {}, {{u"GununFisSayisi"_s, 4}, {u"AcikFis"_s, false}}}, true},
+        {"a service without them", {0, true, u"Z No: 1"_s, {}}, false},
+        {"refused", {99, false, {}, {{u"GununFisSayisi"_s, 4}, {u"AcikFis"_s, false}}}, false},
+        {"count as text", {0, true, {}, {{u"GununFisSayisi"_s, u"4"_s}, {u"AcikFis"_s, false}}},
+            false},
+        {"count not whole", {0, true, {}, {{u"GununFisSayisi"_s, 4.5}, {u"AcikFis"_s, false}}},
+            false},
+        {"open flag missing", {0, true, {}, {{u"GununFisSayisi"_s, 4}}}, false},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(YazarKasaDurumu::oku(c.cevap).has_value(), c.bilinir) << c.name;
+}
+
+// A Baglan the proxy would never send, straight on the wire: the register refuses it as
+// malformed instead of taking the connection.
+TEST(SimulatorRules, BaglanWithoutItsArgumentsIsRefused)
+{
+    SimulatorProcess sim;
+    QString error;
+    ASSERT_TRUE(sim.start(&error)) << error.toStdString();
+    const QJsonObject gecerli {
+        {u"IpAdres"_s, u"127.0.0.1"_s}, {u"Port"_s, 4444}, {u"TerminalNo"_s, u"T1"_s}};
+    const auto without = [&](const QString &name) {
+        QJsonObject args = gecerli;
+        args.remove(name);
+        return args;
+    };
+    const auto with = [&](const QString &name, const QJsonValue &value) {
+        QJsonObject args = gecerli;
+        args.insert(name, value);
+        return args;
+    };
+    const struct
+    {
+        const char *name;
+        QJsonValue args;
+        int kod;
+    } cases[] = {
+        {"valid", gecerli, 0},
+        {"no arguments", QJsonValue(), 2},
+        {"empty arguments", QJsonObject(), 2},
+        {"arguments not an object", QJsonArray {1, 2}, 2},
+        {"no address", without(u"IpAdres"_s), 2},
+        {"no port", without(u"Port"_s), 2},
+        {"no terminal", without(u"TerminalNo"_s), 2},
+        {"address as a number", with(u"IpAdres"_s, 127), 2},
+        {"port as text", with(u"Port"_s, u"4444"_s), 2},
+        {"port not whole", with(u"Port"_s, 44.5), 2},
+        {"terminal as a number", with(u"TerminalNo"_s, 1), 2},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        QTcpSocket socket;
+        socket.connectToHost(QHostAddress::LocalHost, sim.port());
+        ASSERT_TRUE(socket.waitForConnected(5000));
+        QJsonObject request {{u"id"_s, 1}, {u"op"_s, u"Baglan"_s}};
+        if (!c.args.isNull())
+            request.insert(u"args"_s, c.args);
+        socket.write(QJsonDocument(request).toJson(QJsonDocument::Compact) + '\n');
+        while (!socket.canReadLine() && socket.waitForReadyRead(5000))
+            ;
+        const QJsonObject answer = QJsonDocument::fromJson(socket.readLine()).object();
+        EXPECT_EQ(answer.value(u"Kod"_s).toInt(-1), c.kod);
+        EXPECT_EQ(answer.value(u"Basarili"_s).toBool(), c.kod == 0);
+        // Only the accepted connection may go on.
+        socket.write(R"({"id": 2, "op": "BaglantiDurumu", "args": {}})"
+                     "\n");
+        while (!socket.canReadLine() && socket.waitForReadyRead(5000))
+            ;
+        EXPECT_EQ(QJsonDocument::fromJson(socket.readLine()).object().value(u"Kod"_s).toInt(-1),
+            c.kod == 0 ? 0 : 4);
+    }
+}
+
+// Closing a receipt and the reports print, so they wait the longer time-out; the error of a
+// silent service names the time it was given.
+TEST_F(RegisterTest, ClosingAndReportsWaitTheirOwnTimeOut)
+{
+    TYazarKasa kasa(1000ms, 2000ms);
+    const struct
+    {
+        const char *op;
+        std::function<YazarKasaCevap()> call;
+        const char *saniye;
+    } cases[] = {
+        {"FisBaslat", [&] { return kasa.FisBaslat(); }, "1 saniye"},
+        {"DurumKontrol", [&] { return kasa.DurumKontrol(); }, "1 saniye"},
+        {"FisiKapat", [&] { return kasa.FisiKapat(false); }, "2 saniye"},
+        {"XRaporu", [&] { return kasa.XRaporu(); }, "2 saniye"},
+        {"ZRaporu", [&] { return kasa.ZRaporu(); }, "2 saniye"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.op);
+        sim.setFault(u"none"_s);
+        ASSERT_TRUE(kasa.Baglan(u"127.0.0.1"_s, sim.port(), u"T1"_s).Basarili);
+        sim.setFault(u"stall"_s);
+        try {
+            c.call();
+            ADD_FAILURE() << "a stalled call returned";
+        } catch (const NeskError &e) {
+            EXPECT_TRUE(e.text().contains(QString::fromUtf8(c.op))) << e.text().toStdString();
+            EXPECT_TRUE(e.text().contains(QString::fromUtf8(c.saniye))) << e.text().toStdString();
+        }
+    }
 }
 
 TEST_F(RegisterTest, CallStartedWhileAnotherWaitsIsRefused)

@@ -1,5 +1,8 @@
 #include "ReceiptFixture.h"
 
+#include "data/NeskError.h"
+
+#include <QJsonObject>
 #include <gtest/gtest.h>
 
 using namespace Qt::StringLiterals;
@@ -11,9 +14,88 @@ using Odemeler = QList<QPair<int, double>>;
 // Receipts of operations stored in the park database, from its receipt list.
 class FisKes2 : public ReceiptFixture
 {
+protected:
+    // FisKes2 as "Fiş Kes" sees it: a lost link is a failure too, its reason in the log.
+    bool kes(FisIslemleri &islemler, qint64 operationId)
+    {
+        try {
+            return islemler.FisKes2(operationId);
+        } catch (const NeskError &e) {
+            kasa->logaEkle(e.text());
+            return false;
+        }
+    }
+
+    double parkToplami(const QString &sutun, qint64 operationId)
+    {
+        QSqlQuery q = state().connections.DB.execute(
+            u"SELECT SUM(%1) FROM PACKAGETOUR_RESERVATION WHERE OPERATIONID = ?"_s.arg(sutun),
+            {operationId});
+        return q.next() ? q.value(0).toDouble() : -1;
+    }
 };
 
 } // namespace
+
+// A split sale of three receipts whose third fails after two closed: the two are recorded as
+// they close, and "Fiş Kes" again, even after a restart, prints the third alone. Whatever the
+// failure, the sale ends up on exactly three receipts that carry its totals and payments.
+TEST_F(FisKes2, RetryAfterTheThirdReceiptFailedPrintsOnlyTheThird)
+{
+    const struct
+    {
+        const char *name;
+        const char *mode;
+        const char *op;
+    } cases[] = {
+        {"link dropped at a line", "drop", nullptr},
+        {"receipt refused", "deny", "FisBaslat"},
+        {"line refused", "deny", "SatisYap"},
+        {"payment refused", "deny", "Odeme"},
+        {"close refused", "deny", "FisiKapat"},
+        {"receipt lost at the close", "loseClose", nullptr},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        // 700 | 600 + 500 | 400: the third receipt starts where 1100 + 400 passes 1195.
+        const qint64 op = satisKaydet(
+            {{{4931, 7, 700}, {4931, 6, 600}, {4931, 5, 500}, {4931, 4, 400}}, 1100, 1100});
+        const qsizetype onceki = fisler().size();
+        QJsonObject arguments {{u"afterReceipts"_s, 2}};
+        if (c.op)
+            arguments.insert(u"op"_s, QString::fromUtf8(c.op));
+        sim.setFault(QString::fromUtf8(c.mode), arguments);
+
+        EXPECT_FALSE(kes(*fis, op));
+        EXPECT_EQ(fisler().size(), onceki + 2);
+        EXPECT_EQ(kayitlar(op).size(), 2);
+
+        sim.setFault(u"none"_s);
+        FisIslemleri yeniden(state(), *kasa);
+        ASSERT_TRUE(kes(yeniden, op)) << kasa->log().toStdString();
+        const QList<Fis> list = fisler().mid(onceki);
+        ASSERT_EQ(list.size(), 3);
+        EXPECT_EQ(list[2].satirlar, (FisSatirlari {{5, 400}}));
+        double toplam = 0;
+        double odenen[3] = {0, 0, 0};
+        for (const Fis &f : list) {
+            toplam += f.toplam;
+            for (const auto &[tip, tutar] : f.odemeler)
+                odenen[tip] += tutar;
+            odenen[0] -= f.paraUstu;
+        }
+        EXPECT_DOUBLE_EQ(toplam, parkToplami(u"TOTAL"_s, op));
+        EXPECT_DOUBLE_EQ(odenen[0], parkToplami(u"PAYMENTCASH"_s, op));
+        EXPECT_DOUBLE_EQ(odenen[1], parkToplami(u"PAYMENTCARD"_s, op));
+        EXPECT_EQ(kayitlar(op),
+            (QList<KesilenFis> {
+                {op, 1, 700, 350, 350}, {op, 2, 1100, 550, 550}, {op, 3, 400, 200, 200}}));
+
+        const qsizetype gonderilen = islemler().size();
+        EXPECT_TRUE(kes(yeniden, op));
+        EXPECT_EQ(islemler().size(), gonderilen) << "the third try sent something";
+    }
+}
 
 TEST_F(FisKes2, ReceiptIsCutBeforeTheLineThatWouldTakeItAbove1195)
 {
@@ -92,14 +174,29 @@ TEST_F(FisKes2, OpenPaymentWithoutAnAgencyIsNotPaidSoTheReceiptIsNotClosed)
     const qint64 op = satisKaydet({{{4931, 1, 100}}, 0, 0, 100});
     EXPECT_FALSE(fis->FisKes2(op));
     EXPECT_TRUE(fisler().isEmpty());
-    EXPECT_EQ(islemler().last(), u"FisiKapat"_s);
+    EXPECT_EQ(islemler().last(), u"FisiIptalEt"_s);
     EXPECT_FALSE(islemler().contains(u"Odeme"_s));
+    EXPECT_TRUE(kayitlar(op).isEmpty());
 }
 
-TEST_F(FisKes2, EmptyListSendsOnlyTheCloseAndReportsNothingPrinted)
+// An operation with nothing to ring up is no printed receipt, and the register is not even
+// asked: a receipt without lines is never opened, let alone closed.
+TEST_F(FisKes2, OperationWithoutLinesSendsNothingAndReportsNothingPrinted)
 {
-    EXPECT_FALSE(fis->FisKes2(999999999));
-    EXPECT_EQ(islemler(), QStringList({u"Baglan"_s, u"KasiyerGiris"_s, u"FisiKapat"_s}));
+    const struct
+    {
+        const char *name;
+        qint64 operasyon;
+    } cases[] = {
+        {"no receipt list", 999999999},
+        {"only free rows", satisKaydet({{{4930, 1, 0}, {4930, 2, 0}}})},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_FALSE(fis->FisKes2(c.operasyon));
+        EXPECT_TRUE(islemler().isEmpty()) << islemler().join(u' ').toStdString();
+        EXPECT_TRUE(kasa->logSatirlari().last().contains(u"fişe yazılacak satırı yok"_s));
+    }
 }
 
 TEST_F(FisKes2, SaleInSplitModeIsReceiptedFromItsOperation)

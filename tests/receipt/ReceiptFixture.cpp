@@ -18,6 +18,8 @@ void ReceiptFixture::SetUp()
     s.BuildConnections();
     s.FNeskNo = u"12"_s;
     s.yk.setTimeout(2000ms);
+    // Closes the simulator is told to leave unanswered end after this.
+    s.yk.setKapanisTimeout(2000ms);
     kasa = std::make_unique<KasaBilgi>(
         s.yk, YazarKasaAyarlari {u"127.0.0.1"_s, sim.port(), u"T1"_s, 1, u"1234"_s}, booth.prompt);
     fis = std::make_unique<FisIslemleri>(s, *kasa);
@@ -56,6 +58,32 @@ QList<ReceiptFixture::Fis> ReceiptFixture::fisler() const
         fis.toplam = entry.value(u"toplam"_s).toDouble();
         fis.paraUstu = entry.value(u"paraUstu"_s).toDouble();
         list << fis;
+    }
+    return list;
+}
+
+int ReceiptFixture::iptalSayisi() const
+{
+    int sayi = 0;
+    for (const QJsonObject &entry : sim.journal()) {
+        if (entry.value(u"tur"_s).toString() == u"Fis"_s
+            && entry.value(u"durum"_s).toString() == u"Iptal"_s)
+            ++sayi;
+    }
+    return sayi;
+}
+
+QList<KesilenFis> ReceiptFixture::kayitlar(qint64 operationId)
+{
+    QSqlQuery q = state().connections.DB.execute(
+        u"SELECT OPERATIONID, RECEIPTINDEX, TOTAL, PAYMENTCASH, PAYMENTCARD, PAYMENTOPEN, BOOTHNO"
+        " FROM PACKAGETOUR_RESERVATION_RECEIPT WHERE OPERATIONID = ? ORDER BY RECEIPTINDEX"_s,
+        {operationId});
+    QList<KesilenFis> list;
+    while (q.next()) {
+        EXPECT_EQ(q.value(6).toString(), state().FNeskNo);
+        list << KesilenFis {q.value(0).toLongLong(), q.value(1).toInt(), q.value(2).toDouble(),
+            q.value(3).toDouble(), q.value(4).toDouble(), q.value(5).toDouble()};
     }
     return list;
 }
@@ -108,4 +136,10 @@ void ReceiptFixture::park(const QString &sql)
 void PrintTo(const FisSatiri &satir, std::ostream *os)
 {
     *os << "(" << satir.PLU << ", " << satir.tutar << ")";
+}
+
+void PrintTo(const KesilenFis &fis, std::ostream *os)
+{
+    *os << "(operation " << fis.operationId << " #" << fis.sira << ": " << fis.toplam << ", cash "
+        << fis.nakit << ", card " << fis.kart << ", open " << fis.acik << ")";
 }

@@ -5,6 +5,7 @@
 #include "fiscal/FisIslemleri.h"
 #include "fiscal/FisSatiri.h"
 #include "fiscal/KasaBilgi.h"
+#include "fiscal/KesilenFis.h"
 #include "sale/SatisEkrani.h"
 #include "support/BoothFixture.h"
 
@@ -38,7 +39,11 @@ protected:
         double paraUstu = 0;
     };
     QList<Fis> fisler() const;
+    // Receipts the register voided.
+    int iptalSayisi() const;
     QStringList islemler() const { return sim.operations(); }
+    // The park database's records of the operation's closed receipts, in their order.
+    QList<KesilenFis> kayitlar(qint64 operationId);
 
     // A stored sale: one reservation row (with one guest and its own basket profile) per
     // entry, the payments on the first row, which is the operation. Returns the operation id.
@@ -81,3 +86,4 @@ private:
 };
 
 void PrintTo(const FisSatiri &satir, std::ostream *os);
+void PrintTo(const KesilenFis &fis, std::ostream *os);

@@ -56,7 +56,7 @@ TEST_P(SepetFisi, BasketRowsBecomeTheseLines)
     QStringList beklenenIslemler {u"Baglan"_s, u"KasiyerGiris"_s, u"FisBaslat"_s};
     for (qsizetype i = 0; i < c.beklenen.size(); ++i)
         beklenenIslemler << u"SatisYap"_s;
-    beklenenIslemler << u"Odeme"_s << u"FisiKapat"_s;
+    beklenenIslemler << u"Odeme"_s << u"DurumKontrol"_s << u"FisiKapat"_s;
     EXPECT_EQ(islemler(), beklenenIslemler);
     EXPECT_TRUE(messages().isEmpty()) << messages().join(u'\n').toStdString();
 }
@@ -127,7 +127,7 @@ TEST_F(SatisFisiKes, OpenAccountIsPaidOnlyInAnOpenAccountSale)
     EXPECT_EQ(list[0].odemeler, (QList<QPair<int, double>> {{2, 100}}));
 }
 
-TEST_F(SatisFisiKes, RefusedCloseIsNotAPrintedReceipt)
+TEST_F(SatisFisiKes, RefusedCloseIsNotAPrintedReceiptAndIsVoided)
 {
     // An open-account amount in a sale that is not booked to an open account is no payment
     // of the receipt, so the register does not close it.
@@ -138,8 +138,32 @@ TEST_F(SatisFisiKes, RefusedCloseIsNotAPrintedReceipt)
     EXPECT_FALSE(fis->SatisFisiKes());
     EXPECT_FALSE(state().FFisKesildi);
     EXPECT_TRUE(fisler().isEmpty());
-    EXPECT_EQ(islemler().last(), u"FisiKapat"_s);
-    EXPECT_FALSE(kasa->logSatirlari().isEmpty());
+    EXPECT_EQ(iptalSayisi(), 1);
+    EXPECT_EQ(
+        islemler().mid(islemler().size() - 2), QStringList({u"FisiKapat"_s, u"FisiIptalEt"_s}));
+    EXPECT_TRUE(kasa->log().contains(u"Ödemeler fiş toplamını karşılamıyor"_s))
+        << kasa->log().toStdString();
+}
+
+TEST_F(SatisFisiKes, ReceiptOfAStoredSaleIsRecordedAndNeverPrintedAgain)
+{
+    MainState &s = state();
+    s.LastOperationId = int(satisKaydet({{{4901, 2, 40}}, 25, 15}));
+    sepeteEkle(1, 2, 20);
+    odeme().setAlan(Odeme::Alan::KKarti, 15);
+    odeme().setAlan(Odeme::Alan::CurrNakit, 30);
+    ASSERT_TRUE(fis->SatisFisiKes()) << kasa->log().toStdString();
+    EXPECT_EQ(
+        kayitlar(s.LastOperationId), (QList<KesilenFis> {{s.LastOperationId, 1, 40, 25, 15}}));
+
+    // As after a restart with the sale still to be receipted.
+    s.FFisKesildi = false;
+    FisIslemleri yeniden(s, *kasa);
+    const qsizetype gonderilen = islemler().size();
+    EXPECT_TRUE(yeniden.SatisFisiKes());
+    EXPECT_TRUE(s.FFisKesildi);
+    EXPECT_EQ(islemler().size(), gonderilen);
+    EXPECT_EQ(fisler().size(), 1);
 }
 
 TEST_F(SatisFisiKes, RowAboveTheLimitIsRefusedBeforeTheReceiptStarts)

@@ -87,12 +87,14 @@ TEST_F(YenidenFisBasTest, CardAndSpecialBoothRowsAreReprintedWhole)
     EXPECT_EQ(list[1].satirlar, (FisSatirlari {{1, 40}}));
 }
 
-TEST_F(YenidenFisBasTest, ZeroSumIsRefusedAfterTheReceiptWasStarted)
+TEST_F(YenidenFisBasTest, ZeroSumIsRefusedAndTheStartedReceiptVoided)
 {
     ac({{{4930, 1, 0}}, 0});
     EXPECT_FALSE(basim->FisiYenidenBas());
     EXPECT_EQ(messages(), QStringList {u"Sıfır tutarlı fiş kesilemez!"_s});
-    EXPECT_EQ(islemler(), QStringList({u"Baglan"_s, u"KasiyerGiris"_s, u"FisBaslat"_s}));
+    EXPECT_EQ(islemler(),
+        QStringList({u"Baglan"_s, u"KasiyerGiris"_s, u"FisBaslat"_s, u"FisiIptalEt"_s}));
+    EXPECT_EQ(iptalSayisi(), 1);
 }
 
 TEST_F(YenidenFisBasTest, PaymentsMustMatchTheSumWithinOneKurus)
@@ -122,15 +124,24 @@ TEST_F(YenidenFisBasTest, PaymentsMustMatchTheSumWithinOneKurus)
         YenidenFisBas::farkMesaji(1234.5), u"Ödemeler ile fiş toplamı denk değil. Fark:1234,5"_s);
 }
 
-TEST_F(YenidenFisBasTest, SplitModeReprintsTheOperationFromTheReceiptList)
+// A permitted reprint prints every receipt of the operation again, also those recorded as
+// issued, and adds no record: the records stay those of the first issue.
+TEST_F(YenidenFisBasTest, SplitModeReprintsTheWholeOperationFromTheReceiptList)
 {
     state().SplitReceiptsByLimit = true;
-    ac({{{4931, 7, 700}, {4931, 6, 600}}, 1300});
+    Satis satis {{{4931, 7, 700}, {4931, 6, 600}}, 1300};
+    satis.yenidenBasimIzni = true;
+    const qint64 op = satisKaydet(satis);
+    ASSERT_TRUE(fis->FisKes2(op)) << kasa->log().toStdString();
+    ASSERT_EQ(kayitlar(op).size(), 2);
+
+    basim->ac(misafirUid(op));
     ASSERT_TRUE(basim->FisiYenidenBas()) << kasa->log().toStdString();
     const QList<Fis> list = fisler();
-    ASSERT_EQ(list.size(), 2);
-    EXPECT_EQ(list[0].satirlar, (FisSatirlari {{5, 700}}));
-    EXPECT_EQ(list[1].satirlar, (FisSatirlari {{5, 600}}));
+    ASSERT_EQ(list.size(), 4);
+    EXPECT_EQ(list[2].satirlar, (FisSatirlari {{5, 700}}));
+    EXPECT_EQ(list[3].satirlar, (FisSatirlari {{5, 600}}));
+    EXPECT_EQ(kayitlar(op).size(), 2);
     EXPECT_FALSE(state().FFisKesildi);
 }
 

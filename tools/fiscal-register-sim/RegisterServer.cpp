@@ -21,6 +21,9 @@ const QHash<QString, RegisterServer::Fault> FaultNames = {
     {u"drop"_s, RegisterServer::Fault::Drop},
     {u"garbage"_s, RegisterServer::Fault::Garbage},
     {u"incomplete"_s, RegisterServer::Fault::Incomplete},
+    {u"deny"_s, RegisterServer::Fault::Deny},
+    {u"stallClose"_s, RegisterServer::Fault::StallClose},
+    {u"loseClose"_s, RegisterServer::Fault::LoseClose},
 };
 
 void trace(const QString &line)
@@ -49,7 +52,7 @@ RegisterServer::RegisterServer(
     : QObject(parent)
     , m_kasa(kasa)
     , m_address(address)
-    , m_fault(fault)
+    , m_fault {fault, u"SatisYap"_s}
 {
     connect(&m_server, &QTcpServer::newConnection, this, &RegisterServer::acceptConnections);
 }
@@ -62,7 +65,7 @@ bool RegisterServer::start(quint16 port, QString *error)
     }
     m_port = m_server.serverPort();
     trace(u"listening on %1:%2"_s.arg(m_address.toString()).arg(m_port));
-    if (m_fault == Fault::Refuse)
+    if (m_fault.mode == Fault::Refuse)
         m_server.close();
     return true;
 }
@@ -124,19 +127,19 @@ void RegisterServer::handleRequest(QTcpSocket *socket, const QByteArray &line)
         return;
     }
     if (op == u"SimulatorFault"_s) {
-        const auto fault = parseFault(args.value(u"mode"_s).toString());
-        if (fault)
-            setFault(*fault);
+        const QString refusal = control(args);
         answer(socket,
-            compact({{u"id"_s, id}, {u"Kod"_s, fault ? 0 : int(SimulatedRegister::HataliParametre)},
-                {u"Basarili"_s, fault.has_value()},
+            compact({{u"id"_s, id},
+                {u"Kod"_s, refusal.isEmpty() ? 0 : int(SimulatedRegister::HataliParametre)},
+                {u"Basarili"_s, refusal.isEmpty()},
                 {u"Mesaj"_s,
-                    fault ? u"Arıza modu: %1"_s.arg(args.value(u"mode"_s).toString())
-                          : u"Bilinmeyen arıza modu"_s}}));
+                    refusal.isEmpty() ? u"Arıza modu: %1"_s.arg(args.value(u"mode"_s).toString())
+                                      : refusal}}));
         return;
     }
 
-    switch (m_fault) {
+    const int connection = m_connections.value(socket);
+    switch (m_fault.mode) {
     case Fault::Stall:
         trace(u"   (stalled, no answer)"_s);
         return;
@@ -154,10 +157,34 @@ void RegisterServer::handleRequest(QTcpSocket *socket, const QByteArray &line)
     case Fault::Drop:
         if (op == u"SatisYap"_s && m_kasa.receiptOpen()) {
             trace(u"   (dropping the connection in the middle of the receipt)"_s);
-            m_fault = Fault::None;
+            fired();
             // Void the receipt before the client can see the connection go.
-            m_kasa.connectionClosed(m_connections.value(socket));
+            m_kasa.connectionClosed(connection);
             socket->abort();
+            return;
+        }
+        break;
+    case Fault::Deny:
+        if (op == m_fault.op) {
+            answer(socket,
+                compact({{u"id"_s, id}, {u"Kod"_s, 99}, {u"Basarili"_s, false},
+                    {u"Mesaj"_s, u"Yazarkasa %1 işlemini reddetti (arıza modu)."_s.arg(op)}}));
+            return;
+        }
+        break;
+    case Fault::StallClose:
+        if (op == u"FisiKapat"_s && m_kasa.receiptOpen()) {
+            const SimulatedRegister::Answer result = m_kasa.handle(connection, op, args);
+            trace(u"   (stalled after the close, no answer: %1)"_s.arg(result.mesaj));
+            fired();
+            return;
+        }
+        break;
+    case Fault::LoseClose:
+        if (op == u"FisiKapat"_s && m_kasa.receiptOpen()) {
+            m_kasa.voidOpenReceipt(u"Kapanışta kayboldu"_s);
+            trace(u"   (receipt lost at the close and voided, no answer)"_s);
+            fired();
             return;
         }
         break;
@@ -166,10 +193,14 @@ void RegisterServer::handleRequest(QTcpSocket *socket, const QByteArray &line)
         break;
     }
 
-    const SimulatedRegister::Answer result = m_kasa.handle(m_connections.value(socket), op, args);
-    answer(socket,
-        compact({{u"id"_s, id}, {u"Kod"_s, result.kod}, {u"Basarili"_s, result.basarili},
-            {u"Mesaj"_s, result.mesaj}}));
+    const SimulatedRegister::Answer result = m_kasa.handle(connection, op, args);
+    QJsonObject reply {{u"id"_s, id}, {u"Kod"_s, result.kod}, {u"Basarili"_s, result.basarili},
+        {u"Mesaj"_s, result.mesaj}};
+    for (auto field = result.ek.begin(); field != result.ek.end(); ++field)
+        reply.insert(field.key(), field.value());
+    answer(socket, compact(reply));
+    if (op == u"FisiKapat"_s && result.basarili)
+        receiptClosed();
 }
 
 void RegisterServer::answer(QTcpSocket *socket, const QByteArray &line)
@@ -178,11 +209,54 @@ void RegisterServer::answer(QTcpSocket *socket, const QByteArray &line)
     socket->write(line + '\n');
 }
 
-void RegisterServer::setFault(Fault fault)
+QString RegisterServer::control(const QJsonObject &args)
+{
+    const auto mode = parseFault(args.value(u"mode"_s).toString());
+    if (!mode)
+        return u"Bilinmeyen arıza modu"_s;
+    FaultSetting fault {*mode, args.value(u"op"_s).toString(u"SatisYap"_s)};
+    if (args.contains(u"then"_s)) {
+        const auto then = parseFault(args.value(u"then"_s).toString());
+        if (!then)
+            return u"Bilinmeyen arıza modu (then)"_s;
+        fault.then = *then;
+    }
+    const QJsonValue after = args.value(u"afterReceipts"_s);
+    const int receipts = after.toInt(-1);
+    if (!after.isUndefined() && (receipts < 0 || after.toDouble() != receipts))
+        return u"afterReceipts sıfır veya pozitif bir tamsayı olmalı"_s;
+    m_armed.reset();
+    if (receipts > 0) {
+        trace(u"fault mode %1 after %2 more receipts"_s.arg(FaultNames.key(fault.mode))
+                  .arg(receipts));
+        setFault({});
+        m_armed = fault;
+        m_receiptsBeforeArmed = receipts;
+    } else {
+        setFault(fault);
+    }
+    return {};
+}
+
+void RegisterServer::receiptClosed()
+{
+    if (m_armed && --m_receiptsBeforeArmed == 0) {
+        const FaultSetting fault = *m_armed;
+        m_armed.reset();
+        setFault(fault);
+    }
+}
+
+void RegisterServer::fired()
+{
+    setFault({m_fault.then, m_fault.op});
+}
+
+void RegisterServer::setFault(const FaultSetting &fault)
 {
     m_fault = fault;
-    trace(u"fault mode: %1"_s.arg(FaultNames.key(fault)));
-    if (fault == Fault::Refuse)
+    trace(u"fault mode: %1"_s.arg(FaultNames.key(fault.mode)));
+    if (fault.mode == Fault::Refuse)
         m_server.close();
     else if (!m_server.isListening() && !m_server.listen(m_address, m_port))
         trace(u"cannot listen again on port %1: %2"_s.arg(m_port).arg(m_server.errorString()));

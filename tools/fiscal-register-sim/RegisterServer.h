@@ -26,6 +26,18 @@ public:
         Drop, // closes the connection at the next sale line of an open receipt, once
         Garbage, // answers with a line that is not JSON
         Incomplete, // answers with JSON that lacks the flag and the message
+        Deny, // refuses one operation (Basarili false) and does everything else
+        StallClose, // closes the next receipt but never answers the close, once
+        LoseClose, // voids the next receipt instead of closing it and never answers, once
+    };
+
+    // A mode with what it needs: the operation Deny refuses, and the mode that follows a
+    // mode that acts once.
+    struct FaultSetting
+    {
+        Fault mode = Fault::None;
+        QString op;
+        Fault then = Fault::None;
     };
 
     static std::optional<Fault> parseFault(const QString &name);
@@ -42,13 +54,20 @@ private:
     void readRequests(QTcpSocket *socket);
     void handleRequest(QTcpSocket *socket, const QByteArray &line);
     void answer(QTcpSocket *socket, const QByteArray &line);
-    void setFault(Fault fault);
+    // The control request: the mode now, or once afterReceipts more receipts have closed.
+    QString control(const QJsonObject &args);
+    void setFault(const FaultSetting &fault);
+    // A mode that acted once hands over to its follower.
+    void fired();
+    void receiptClosed();
 
     SimulatedRegister &m_kasa;
     QTcpServer m_server;
     QHostAddress m_address;
     quint16 m_port = 0;
-    Fault m_fault;
+    FaultSetting m_fault;
+    std::optional<FaultSetting> m_armed;
+    int m_receiptsBeforeArmed = 0;
     QHash<QTcpSocket *, int> m_connections;
     int m_lastConnection = 0;
 };

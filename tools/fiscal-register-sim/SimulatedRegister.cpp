@@ -172,6 +172,12 @@ SimulatedRegister::Answer SimulatedRegister::handle(
     return eBelge(connection, args);
 }
 
+void SimulatedRegister::voidOpenReceipt(const QString &neden)
+{
+    if (m_fis)
+        fisiIptalEt(m_fis->sahibi, neden);
+}
+
 void SimulatedRegister::connectionClosed(int connection)
 {
     m_baglananlar.remove(connection);
@@ -181,6 +187,11 @@ void SimulatedRegister::connectionClosed(int connection)
 
 SimulatedRegister::Answer SimulatedRegister::baglan(int connection, const QJsonObject &args)
 {
+    const std::optional<int> port = tamsayiOku(args, u"Port"_s);
+    if (!args.value(u"IpAdres"_s).isString() || !port || !args.value(u"TerminalNo"_s).isString())
+        return hata(HataliParametre,
+            u"Bağlantı bilgileri eksik veya hatalı: IpAdres (metin), Port (tamsayı) ve "
+            "TerminalNo (metin) gönderilmeli."_s);
     const QString terminalNo = args.value(u"TerminalNo"_s).toString();
     if (!m_terminalNo.isEmpty() && terminalNo != m_terminalNo)
         return hata(TerminalUyusmuyor,
@@ -209,12 +220,15 @@ SimulatedRegister::Answer SimulatedRegister::kasiyerGiris(const QJsonObject &arg
 
 SimulatedRegister::Answer SimulatedRegister::durumKontrol() const
 {
-    return basarili(
+    Answer answer = basarili(
         u"Z No: %1, Kasiyer: %2, Açık fiş: %3, Günün fiş sayısı: %4, Toplam: %5"_s.arg(m_sonZ + 1)
             .arg(m_kasiyer ? QString::number(*m_kasiyer) : u"yok"_s)
             .arg(m_fis ? u"var"_s : u"yok"_s)
             .arg(m_gun.fisSayisi)
             .arg(para(m_gun.toplam)));
+    answer.ek = {{u"ZNo"_s, m_sonZ + 1}, {u"GununFisSayisi"_s, m_gun.fisSayisi},
+        {u"AcikFis"_s, m_fis.has_value()}, {u"SonFisNo"_s, m_sonFisNo}};
+    return answer;
 }
 
 SimulatedRegister::Answer SimulatedRegister::fisBaslat(int connection)

@@ -42,6 +42,8 @@ public:
         int kod = Tamam;
         bool basarili = true;
         QString mesaj;
+        // Fields of the answer beside the three (DurumKontrol's state).
+        QJsonObject ek;
     };
 
     SimulatedRegister(
@@ -58,6 +60,8 @@ public:
     void connectionClosed(int connection);
 
     bool receiptOpen() const { return m_fis.has_value(); }
+    // The open receipt is voided as a register voids one it could not print.
+    void voidOpenReceipt(const QString &neden);
 
 private:
     struct Satir

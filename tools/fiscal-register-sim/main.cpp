@@ -40,7 +40,8 @@ int main(int argc, char *argv[])
     const QCommandLineOption terminalOption(u"terminal"_s,
         u"Terminal number the register requires at Baglan (any if unset)."_s, u"number"_s);
     const QCommandLineOption faultOption(u"fault"_s,
-        u"Misbehave from the start: none, refuse, false, stall, drop, garbage, incomplete."_s,
+        u"Misbehave from the start: none, refuse, false, stall, drop, garbage, incomplete, "
+        "deny (SatisYap), stallClose, loseClose."_s,
         u"mode"_s, u"none"_s);
     parser.addOptions(
         {portOption, listenOption, journalOption, cashierOption, terminalOption, faultOption});

@@ -1,0 +1,62 @@
+#include "fiscal/FisKayitlari.h"
+
+#include "app/MainState.h"
+
+using namespace Qt::StringLiterals;
+
+FisKayitlari::FisKayitlari(MainState &state)
+    : m_state(state)
+{
+}
+
+QSet<int> FisKayitlari::kesilenler(qint64 operationId)
+{
+    bekleyenleriYaz();
+    QSqlQuery q = m_state.connections.DB.execute(
+        u"SELECT RECEIPTINDEX FROM PACKAGETOUR_RESERVATION_RECEIPT WHERE OPERATIONID = ?"_s,
+        {operationId});
+    QSet<int> siralar;
+    while (q.next())
+        siralar.insert(q.value(0).toInt());
+    return siralar;
+}
+
+void FisKayitlari::kaydet(const KesilenFis &fis)
+{
+    m_bekleyenler << Bekleyen {fis};
+    bekleyenleriYaz();
+}
+
+void FisKayitlari::bekleyenleriYaz()
+{
+    while (!m_bekleyenler.isEmpty()) {
+        Bekleyen &bekleyen = m_bekleyenler.first();
+        try {
+            if (!bekleyen.denendi || !kayitli(bekleyen.fis))
+                yaz(bekleyen.fis);
+        } catch (...) {
+            bekleyen.denendi = true;
+            throw;
+        }
+        m_bekleyenler.removeFirst();
+    }
+}
+
+void FisKayitlari::yaz(const KesilenFis &fis)
+{
+    Connection &db = m_state.connections.DB;
+    db.execute(u"INSERT INTO PACKAGETOUR_RESERVATION_RECEIPT (OPERATIONID, RECEIPTINDEX, TOTAL,"
+               " PAYMENTCASH, PAYMENTCARD, PAYMENTOPEN, BOOTHNO, CREATEDATE)"
+               " VALUES (?, ?, ?, ?, ?, ?, ?, "_s
+            + db.dialect().currentDateTime() + u')',
+        {fis.operationId, fis.sira, fis.toplam, fis.nakit, fis.kart, fis.acik, m_state.FNeskNo});
+}
+
+bool FisKayitlari::kayitli(const KesilenFis &fis)
+{
+    QSqlQuery q
+        = m_state.connections.DB.execute(u"SELECT COUNT(*) FROM PACKAGETOUR_RESERVATION_RECEIPT"
+                                         " WHERE OPERATIONID = ? AND RECEIPTINDEX = ?"_s,
+            {fis.operationId, fis.sira});
+    return q.next() && q.value(0).toInt() > 0;
+}

@@ -1,0 +1,41 @@
+#pragma once
+
+#include "fiscal/KesilenFis.h"
+
+#include <QList>
+#include <QSet>
+
+class MainState;
+
+// The park database's record of the receipts the booth's register closed
+// (PACKAGETOUR_RESERVATION_RECEIPT): written right after the register confirms a close, read
+// before an operation's receipts are issued, so that no retry rings a receipt up twice.
+//
+// A record that cannot be written (the database is gone) is kept here and written first at the
+// next use: until then this booth still knows the receipt printed, and it issues nothing for
+// an operation whose records it cannot read.
+class FisKayitlari
+{
+public:
+    explicit FisKayitlari(MainState &state);
+
+    // The places of the operation's receipts that were closed.
+    QSet<int> kesilenler(qint64 operationId);
+    // Raises the database's error after keeping the record for the next try.
+    void kaydet(const KesilenFis &fis);
+
+private:
+    struct Bekleyen
+    {
+        KesilenFis fis;
+        // A write that failed may have reached the server all the same.
+        bool denendi = false;
+    };
+
+    void bekleyenleriYaz();
+    void yaz(const KesilenFis &fis);
+    bool kayitli(const KesilenFis &fis);
+
+    MainState &m_state;
+    QList<Bekleyen> m_bekleyenler;
+};
