@@ -992,12 +992,12 @@ void TMainForm::kilitliTamamla(const std::function<void()> &completion)
 void TMainForm::tamamlamaKilidi()
 {
     const bool serbest = !m_tamamlaniyor && !m_tamamlama->calisiyor();
-    for (QWidget *widget :
-        std::initializer_list<QWidget *> {m_pnlSatisSol, m_pnlSatisOrta, m_pnlSepet, m_biletleme,
-            m_btnDisariyaAktar, m_btnOdemeAl, m_btnOdemeTemizle, m_pnlOdemeAlanlari})
+    for (QWidget *widget : std::initializer_list<QWidget *> {m_pnlSatisSol, m_pnlSatisOrta,
+             m_pnlSepet, m_biletleme, m_btnDisariyaAktar, m_btnOdemeAl})
         widget->setEnabled(serbest);
     // A stored sale shows its payments as they were stored.
-    m_pnlOdemeAlanlari->setEnabled(serbest && !SatisKilidi::kilitli(m_state));
+    for (QWidget *widget : std::initializer_list<QWidget *> {m_btnOdemeTemizle, m_pnlOdemeAlanlari})
+        widget->setEnabled(serbest && !SatisKilidi::kilitli(m_state));
     if (serbest)
         return;
     for (QWidget *widget : std::initializer_list<QWidget *> {m_btnSatis, m_lblTotal, m_btnBilet,
