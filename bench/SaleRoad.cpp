@@ -4,8 +4,11 @@
 //
 // SaleRoad/pause:50 runs the completion with its shipped pause after each procedure call,
 // SaleRoad/pause:0 without it; the counter pause_ms is what the pauses add to one sale.
-// SaleRoadMemory reports the resident memory after the first sale and after 200 sales of one
-// run (the target is a growth under 20 MB).
+// SaleRoadMemory is a busy booth's day without a restart: 1 000 sales in one run, without the
+// pauses. It reports the resident memory after the first sale and after 200, 500 and 1 000
+// sales (target: growth after the first sale at most 5 MB), and the mean time of a sale over
+// the first and the last hundred, which should not drift as the day goes on (target: under
+// 40 ms).
 #include "fiscal/SimulatorProcess.h"
 #include "forms/TMainForm.h"
 #include "forms/TUrunTile.h"
@@ -15,6 +18,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QLineEdit>
 #include <QTemporaryDir>
@@ -137,6 +141,7 @@ double vmRssKb()
 
 void SaleRoadMemory(benchmark::State &state)
 {
+    constexpr int satislar = 1000;
     Gise &g = gise();
     g.form->tamamlama().bekleme = 0ms;
     QString hata;
@@ -147,17 +152,32 @@ void SaleRoadMemory(benchmark::State &state)
         }
         g.yeniSatis();
         const double ilk = vmRssKb();
-        for (int i = 1; i < 200; ++i) {
+        qint64 ilkYuzNs = 0;
+        qint64 sonYuzNs = 0;
+        for (int i = 2; i <= satislar; ++i) {
+            QElapsedTimer saat;
+            saat.start();
             if (!g.satis(&hata)) {
-                state.SkipWithError(qPrintable(hata));
+                state.SkipWithError(qPrintable(u"%1. satış: "_s.arg(i) + hata));
                 return;
             }
             g.yeniSatis();
+            const qint64 ns = saat.nsecsElapsed();
+            if (i <= 101)
+                ilkYuzNs += ns;
+            if (i > satislar - 100)
+                sonYuzNs += ns;
+            if (i == 200)
+                state.counters["rss_200_MB"] = vmRssKb() / 1024;
+            if (i == 500)
+                state.counters["rss_500_MB"] = vmRssKb() / 1024;
         }
         const double son = vmRssKb();
         state.counters["rss_first_MB"] = ilk / 1024;
-        state.counters["rss_200_MB"] = son / 1024;
+        state.counters["rss_1000_MB"] = son / 1024;
         state.counters["growth_MB"] = (son - ilk) / 1024;
+        state.counters["first100_ms_per_sale"] = double(ilkYuzNs) / 100 / 1e6;
+        state.counters["last100_ms_per_sale"] = double(sonYuzNs) / 100 / 1e6;
     }
 }
 

@@ -112,6 +112,12 @@ CREATE TYPE portal_person AS (
 -- the people list (a guest master row in HOTEL_GUEST for every card holder), takes the
 -- line's guests from the product's quota and consumes a single-use campaign code.
 --
+-- Every caller of the park database comes through here, so this is the last guard of the
+-- quota: the line must carry at least one person, and its counts per guest type (adult,
+-- childcount, babycount, sp1, sp2) must be exactly the PERSON elements of that TYPE. The
+-- counts no PERSON type carries (sp3, seniorcount, studentcount) must be 0 or NULL. The
+-- basket profile must be an existing row.
+--
 -- The product row is locked while the quota is checked and taken, so two booths selling the
 -- last places wait for each other and the second one is refused. A refusal returns RESID -1
 -- with the reason in MESSAGE and writes nothing. The whole sale runs in the caller's
@@ -152,6 +158,7 @@ DECLARE
     people portal_person[] := '{}';
     person portal_person;
     pax integer;
+    mismatch text;
     basket_id bigint;
     new_id bigint;
     new_uid uuid;
@@ -174,12 +181,19 @@ BEGIN
         RETURN;
     END IF;
 
-    pax := COALESCE(adult, 0) + COALESCE(childcount, 0) + COALESCE(babycount, 0)
-           + COALESCE(sp1, 0) + COALESCE(sp2, 0) + COALESCE(sp3, 0)
-           + COALESCE(seniorcount, 0) + COALESCE(studentcount, 0);
-    IF pax <= 0 OR LEAST(COALESCE(adult, 0), COALESCE(childcount, 0), COALESCE(babycount, 0),
-                         COALESCE(sp1, 0), COALESCE(sp2, 0)) < 0 THEN
-        RETURN QUERY SELECT 'Satış satırında kişi sayısı geçersiz.'::text,
+    -- The quota is charged for the persons written, so the counts the line is priced and
+    -- stored with must describe exactly those persons: a line of one adult carrying five
+    -- PERSON elements would otherwise sell five places for one.
+    IF LEAST(COALESCE(adult, 0), COALESCE(childcount, 0), COALESCE(babycount, 0),
+             COALESCE(sp1, 0), COALESCE(sp2, 0), COALESCE(sp3, 0), COALESCE(seniorcount, 0),
+             COALESCE(studentcount, 0)) < 0 THEN
+        RETURN QUERY SELECT 'Satış satırında kişi sayısı eksi olamaz.'::text,
+                            NULL::bigint, NULL::text, -1::bigint, 0::numeric, NULL::text;
+        RETURN;
+    END IF;
+    -- No PERSON type carries these guests, so no people list could ever match them.
+    IF COALESCE(sp3, 0) + COALESCE(seniorcount, 0) + COALESCE(studentcount, 0) <> 0 THEN
+        RETURN QUERY SELECT 'Satış satırında SP3, yaşlı ve öğrenci sayısı kullanılamaz.'::text,
                             NULL::bigint, NULL::text, -1::bigint, 0::numeric, NULL::text;
         RETURN;
     END IF;
@@ -189,7 +203,10 @@ BEGIN
         RETURN;
     END IF;
 
-    IF btrim(COALESCE(_peoplexml, '')) <> '' THEN
+    -- Attribute values are read as the XML parser normalises them: a literal tab or line break
+    -- becomes a blank, so callers write them as character references (&#9; &#10; &#13;),
+    -- which arrive unchanged.
+    IF btrim(COALESCE(_peoplexml, ''), E' \t\r\n') <> '' THEN
         BEGIN
             SELECT COALESCE(array_agg(ROW(X.position, portal_uuid(X.uid), upper(btrim(X.type)),
                                           X.name, X.surname, X.depart, X.author, X.idno,
@@ -221,15 +238,51 @@ BEGIN
                                     NULL::bigint, NULL::text, -1::bigint, 0::numeric, NULL::text;
                 RETURN;
         END;
-        FOREACH person IN ARRAY people LOOP
-            IF person.uid IS NULL
-               OR person.type NOT IN ('ADULT', 'CHILD', 'BABY', 'DISABLED', 'GUIDE') THEN
-                RETURN QUERY SELECT format('Kişi listesinin %s. kaydı eksik veya hatalı (UID, TYPE).',
-                                           person.position)::text,
-                                    NULL::bigint, NULL::text, -1::bigint, 0::numeric, NULL::text;
-                RETURN;
-            END IF;
-        END LOOP;
+    END IF;
+    IF cardinality(people) = 0 THEN
+        RETURN QUERY SELECT 'Satış satırının kişi listesi boş.'::text,
+                            NULL::bigint, NULL::text, -1::bigint, 0::numeric, NULL::text;
+        RETURN;
+    END IF;
+    FOREACH person IN ARRAY people LOOP
+        IF person.uid IS NULL
+           OR person.type IS NULL OR person.type NOT IN ('ADULT', 'CHILD', 'BABY', 'DISABLED', 'GUIDE') THEN
+            RETURN QUERY SELECT format('Kişi listesinin %s. kaydı eksik veya hatalı (UID, TYPE).',
+                                       person.position)::text,
+                                NULL::bigint, NULL::text, -1::bigint, 0::numeric, NULL::text;
+            RETURN;
+        END IF;
+    END LOOP;
+    SELECT string_agg(format('%s %s, listede %s', K.label, K.counted, K.listed), '; '
+                      ORDER BY K.sort)
+      INTO mismatch
+    FROM (VALUES (1, 'Yetişkin', 'ADULT', COALESCE(adult, 0)),
+                 (2, 'Çocuk', 'CHILD', COALESCE(childcount, 0)),
+                 (3, 'Bebek', 'BABY', COALESCE(babycount, 0)),
+                 (4, 'Engelli/Yaşlı', 'DISABLED', COALESCE(sp1, 0)),
+                 (5, 'Rehber', 'GUIDE', COALESCE(sp2, 0))) AS K0 (sort, label, type, counted)
+    CROSS JOIN LATERAL (SELECT K0.*, (SELECT COUNT(*) FROM unnest(people) P
+                                      WHERE P.type = K0.type) AS listed) K
+    WHERE K.counted <> K.listed;
+    IF mismatch IS NOT NULL THEN
+        RETURN QUERY SELECT ('Satış satırındaki kişi sayısı kişi listesiyle uyuşmuyor: '
+                             || mismatch || '.')::text,
+                            NULL::bigint, NULL::text, -1::bigint, 0::numeric, NULL::text;
+        RETURN;
+    END IF;
+    pax := cardinality(people);
+
+    IF portal_uuid(sp_portal_tour_completeres.basketprofileid) IS NULL THEN
+        RETURN QUERY SELECT 'Sepet profili kimliği geçersiz.'::text,
+                            NULL::bigint, NULL::text, -1::bigint, 0::numeric, NULL::text;
+        RETURN;
+    END IF;
+    SELECT B.ID INTO basket_id FROM BASKET_PROFILE B
+    WHERE B.UID = portal_uuid(sp_portal_tour_completeres.basketprofileid);
+    IF basket_id IS NULL THEN
+        RETURN QUERY SELECT 'Sepet profili bulunamadı.'::text,
+                            NULL::bigint, NULL::text, -1::bigint, 0::numeric, NULL::text;
+        RETURN;
     END IF;
 
     IF sp_portal_tour_completeres.portalsellerid IS NOT NULL
@@ -288,9 +341,6 @@ BEGIN
     END IF;
 
     -- Writing the line.
-    SELECT B.ID INTO basket_id FROM BASKET_PROFILE B
-    WHERE B.UID = portal_uuid(sp_portal_tour_completeres.basketprofileid);
-
     LOOP
         attempts := attempts + 1;
         new_pnr := portal_new_pnr();

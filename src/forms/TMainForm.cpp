@@ -45,6 +45,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPainter>
+#include <QPalette>
 #include <QPointer>
 #include <QProxyStyle>
 #include <QPushButton>
@@ -488,7 +489,11 @@ void TMainForm::buildSatisSayfasi()
              std::tuple {u"btnYabanci"_s, u"Yabancı"_s, 0}}) {
         QPushButton *button = buyukButon(misafir, name, text, 38);
         button->setCheckable(true);
-        button->setStyleSheet(u"QPushButton:checked { background: #1f4e79; color: white; }"_s);
+        // With its own border the checked button is drawn by the style sheet alone: a native
+        // bevel under a style-sheet background gets a new palette at every paint, and the
+        // style caches one pixmap per palette, so a day of repaints would fill the cache.
+        button->setStyleSheet(u"QPushButton:checked { background: #1f4e79; color: white; "
+                              "border: 1px solid #163a5c; border-radius: 3px; }"_s);
         m_tsMisafir->addButton(button, value);
         misafirLayout->addWidget(button);
     }
@@ -750,7 +755,11 @@ void TMainForm::buildOdemeSayfasi()
     m_txtCurrNakit = tutarAlani(page, u"txtCurrNakit"_s);
     m_txtNakit = tutarAlani(page, u"txtNakit"_s);
     m_txtNakit->setReadOnly(true);
-    m_txtNakit->setStyleSheet(u"QDoubleSpinBox { background: #eef1f4; }"_s);
+    // A palette, not a style sheet: the spin box keeps one palette, so the style's cached
+    // pixmap of it is reused instead of a new one being cached at every repaint.
+    QPalette hesaplanan = m_txtNakit->palette();
+    hesaplanan.setColor(QPalette::Base, QColor(0xee, 0xf1, 0xf4));
+    m_txtNakit->setPalette(hesaplanan);
     m_txtKKarti = tutarAlani(page, u"txtKKarti"_s);
     m_txtDiger = tutarAlani(page, u"txtDiger"_s);
     const struct

@@ -175,15 +175,49 @@ TEST_F(CompletionTest, CompletedLineCreatesExactlyItsRows)
         1);
 }
 
-TEST_F(CompletionTest, TicketLineWithoutPeopleAndACardHolderSeenBeforeShareTheGuestMaster)
+// Every guest type counted in the line is a PERSON of that type, in whatever order the people
+// come; the product is charged exactly those persons, down to its last place. Counts the booth
+// never sends may come as NULL (the booth) or as 0 (another caller).
+TEST_F(CompletionTest, LineWhoseCountsMatchItsPersonsIsStored)
 {
-    const qint64 product = makeProduct(5);
-    SaleLine empty = ticketLine(product, 2, 40);
-    empty.people.clear();
-    const Completion bare = complete(empty);
-    ASSERT_GT(bare.resId, 0) << bare.message.toStdString();
-    EXPECT_EQ(count(u"PACKAGETOUR_RESERVATION_GUEST"_s, u"RESID = %1"_s.arg(bare.resId)), 0);
+    for (const bool otherCaller : {false, true}) {
+        SCOPED_TRACE(otherCaller ? "another caller" : "the booth");
+        const qint64 product = makeProduct(6);
+        SaleLine line = ticketLine(product, 0, 0);
+        line.adults = 2;
+        line.children = 1;
+        line.babies = 1;
+        line.sp1 = 1;
+        line.sp2 = 1;
+        if (otherCaller)
+            line.otherCounts = {{u"@SP3"_s, 0}, {u"@SENIORCOUNT"_s, 0}, {u"@STUDENTCOUNT"_s, 0}};
+        for (const QString &type : {u"GUIDE"_s, u"ADULT"_s, u"BABY"_s, u"DISABLED"_s, u"CHILD"_s})
+            line.people << guest(type);
+        line.people << guest();
+        line.people[1].card = true;
+        line.people[1].idNo = u"66677788899"_s;
 
+        const Completion done = complete(line);
+        ASSERT_GT(done.resId, 0) << done.message.toStdString();
+        EXPECT_EQ(done.message, u"OK"_s);
+        EXPECT_EQ(scalar(u"SELECT ADULT || '/' || CHILD || '/' || BABY || '/' || SP1 || '/' || SP2"
+                         " FROM PACKAGETOUR_RESERVATION WHERE ID = ?"_s,
+                      {done.resId})
+                      .toString(),
+            u"2/1/1/1/1"_s);
+        EXPECT_EQ(scalar(u"SELECT string_agg(TYPE, ',' ORDER BY TYPE)"
+                         " FROM PACKAGETOUR_RESERVATION_GUEST WHERE RESID = ?"_s,
+                      {done.resId})
+                      .toString(),
+            u"ADULT,ADULT,BABY,CHILD,DISABLED,GUIDE"_s);
+        EXPECT_EQ(
+            scalar(u"SELECT QUOTA - RESCOUNT FROM PACKAGETOUR WHERE ID = ?"_s, {product}).toInt(),
+            0);
+    }
+}
+
+TEST_F(CompletionTest, CardHolderSeenBeforeSharesTheGuestMaster)
+{
     const qint64 cards = makeProduct(5, 2, true, 300);
     qint64 masters = count(u"HOTEL_GUEST"_s);
     for (int sale = 0; sale < 2; ++sale) {
@@ -199,17 +233,71 @@ TEST_F(CompletionTest, TicketLineWithoutPeopleAndACardHolderSeenBeforeShareTheGu
         u"Yeni"_s);
 }
 
+// The booth writes tabs and line breaks inside guest texts as character references, since the
+// XML parser turns literal ones in attribute values into blanks; the references must arrive as
+// the characters, in the guest row and in the card holder's guest master.
+TEST_F(CompletionTest, GuestTextsKeepTabsAndLineBreaks)
+{
+    const qint64 product = makeProduct(5, 2, true, 300);
+    SaleLine line = ticketLine(product, 2, 300);
+    Person &holder = line.people[0];
+    holder.card = true;
+    holder.name = u"\tAyşe\r\nNur "_s;
+    holder.surname = u"Yılmaz\tOğlu\n"_s;
+    holder.depart = u"Okul\r\nKartı"_s;
+    holder.author = u"Müdür\tYrd."_s;
+    holder.email = u"a\tb@kavrupol.demo"_s;
+    holder.phone = u"0532\r1234567"_s;
+    holder.idNo = u"12312312312"_s;
+    Person &ticket = line.people[1];
+    ticket.name = u"Ali\r\n\tVeli"_s;
+    ticket.surname = u"\n"_s;
+    ticket.depart = u"Veli\tBeyanı"_s;
+    ticket.author = u"\r"_s;
+
+    const Completion done = complete(line);
+    ASSERT_GT(done.resId, 0) << done.message.toStdString();
+    for (const Person &p : {holder, ticket}) {
+        SCOPED_TRACE(p.uid.toStdString());
+        auto row = open(u"SELECT G.NAME, G.SURNAME, G.DEPART, G.AUTHOR, G.EMAIL, G.PHONE,"
+                        " HG.NAME AS MASTERNAME, HG.SURNAME AS MASTERSURNAME"
+                        " FROM PACKAGETOUR_RESERVATION_GUEST G"
+                        " LEFT JOIN HOTEL_GUEST HG ON HG.ID = G.GUESTID WHERE G.UID = ?"_s,
+            {p.uid});
+        ASSERT_FALSE(row->isEmpty());
+        EXPECT_EQ(row->value(u"NAME"_s).toString(), p.name);
+        EXPECT_EQ(row->value(u"SURNAME"_s).toString(), p.surname);
+        EXPECT_EQ(row->value(u"DEPART"_s).toString(), p.depart);
+        EXPECT_EQ(row->value(u"AUTHOR"_s).toString(), p.author);
+        EXPECT_EQ(row->value(u"EMAIL"_s).toString(), p.email);
+        EXPECT_EQ(row->value(u"PHONE"_s).toString(), p.phone);
+        if (p.card) {
+            EXPECT_EQ(row->value(u"MASTERNAME"_s).toString(), p.name);
+            EXPECT_EQ(row->value(u"MASTERSURNAME"_s).toString(), p.surname);
+        }
+    }
+}
+
 struct RefusalCase
 {
     const char *name;
+    // The refusal the booth shows; a text ending in "…" is the message's beginning.
+    const char16_t *message;
     std::function<void(ParkFixture::SaleLine &, qint64 &product, ParkFixture &)> spoil;
 };
+
+void PrintTo(const RefusalCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
 
 class CompletionRefusalTest : public CompletionTest,
                               public ::testing::WithParamInterface<RefusalCase>
 {
 };
 
+// Each refusal comes before anything is written: no reservation, guest or guest master, no
+// code consumed, the quota untouched.
 TEST_P(CompletionRefusalTest, RefusedLineLeavesNothing)
 {
     qint64 product = makeProduct(3);
@@ -221,47 +309,138 @@ TEST_P(CompletionRefusalTest, RefusedLineLeavesNothing)
     const Snapshot before = snapshot(product);
 
     const Completion refused = complete(line);
-    EXPECT_LT(refused.resId, 1);
-    EXPECT_FALSE(refused.message.isEmpty());
+    EXPECT_EQ(refused.resId, -1);
+    const QString expected = QString::fromUtf16(GetParam().message);
+    if (expected.endsWith(u'…')) {
+        EXPECT_TRUE(refused.message.startsWith(expected.chopped(1)))
+            << refused.message.toStdString();
+    } else {
+        EXPECT_EQ(refused.message, expected);
+    }
     EXPECT_EQ(snapshot(product), before);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, CompletionRefusalTest,
-    ::testing::Values(RefusalCase {"unknown_session",
-                          [](auto &line, auto &, auto &) { line.session = ParkFixture::newUid(); }},
-        RefusalCase {"malformed_session",
+    ::testing::Values(
+        RefusalCase {"unknown_session", u"Oturum geçersiz. Lütfen programa yeniden giriş yapın.",
+            [](auto &line, auto &, auto &) { line.session = ParkFixture::newUid(); }},
+        RefusalCase {"malformed_session", u"Oturum geçersiz. Lütfen programa yeniden giriş yapın.",
             [](auto &line, auto &, auto &) { line.session = u"not-a-session"_s; }},
-        RefusalCase {"quota_too_small", [](auto &line, auto &, auto &) { line.adults = 4; }},
+        RefusalCase {"quota_too_small", u"Kontenjan yetersiz. Kalan kontenjan: 3, istenen: 4.",
+            [](auto &line, auto &, auto &) {
+                line.people << ParkFixture::guest() << ParkFixture::guest();
+                line.adults = 4;
+            }},
         RefusalCase {"product_without_quota",
+            u"Kontenjan yetersiz. Kalan kontenjan: 0, istenen: 2.",
             [](auto &, qint64 &product, ParkFixture &f) {
                 product = f.makeProduct(0);
                 f.scalar(
                     u"UPDATE PACKAGETOUR SET QUOTA = NULL WHERE ID = ? RETURNING ID"_s, {product});
             }},
-        RefusalCase {"disabled_product",
+        RefusalCase {"disabled_product", u"Ürün bulunamadı veya satışa kapalı.",
             [](auto &, qint64 &product, ParkFixture &f) {
                 f.scalar(u"UPDATE PACKAGETOUR SET ISDISABLED = 1 WHERE ID = ? RETURNING ID"_s,
                     {product});
             }},
-        RefusalCase {"used_single_use_code",
+        RefusalCase {"used_single_use_code", u"Bu kampanya kodu daha önce kullanılmış!",
             [](auto &line, auto &, auto &) { line.campaignCode = u"OKUL-0001"_s; }},
-        RefusalCase {"code_of_another_campaign",
+        RefusalCase {"code_of_another_campaign", u"Kampanya kodu bu kampanyaya ait değil.",
             [](auto &line, auto &, auto &) { line.campaignCode = u"GZG-1001"_s; }},
         RefusalCase {"campaign_out_of_its_sale_window",
+            u"Kampanya bulunamadı veya satış süresi dışında.",
             [](auto &line, auto &, auto &) {
                 line.campaignId = 5;
                 line.campaignCode = u"ESKI24"_s;
             }},
-        RefusalCase {"deleted_agency", [](auto &line, auto &, auto &) { line.agencyId = 505; }},
-        RefusalCase {"people_list_not_xml",
+        RefusalCase {"deleted_agency", u"Acente bulunamadı veya satışa kapalı.",
+            [](auto &line, auto &, auto &) { line.agencyId = 505; }},
+        RefusalCase {"people_list_not_xml", u"Kişi listesi okunamadı: …",
             [](auto &line, auto &, auto &) {
                 line.rawPeopleXml = u"<PEOPLE><PERSON UID='x' NAME='a></PEOPLE>"_s;
             }},
         RefusalCase {"person_of_unknown_type",
+            u"Kişi listesinin 1. kaydı eksik veya hatalı (UID, TYPE).",
             [](auto &line, auto &, auto &) { line.people[0].type = u"ALIEN"_s; }},
-        RefusalCase {
-            "person_without_uid", [](auto &line, auto &, auto &) { line.people[1].uid.clear(); }},
-        RefusalCase {"zero_guests", [](auto &line, auto &, auto &) { line.adults = 0; }}),
+        RefusalCase {"person_without_type_attribute",
+            u"Kişi listesinin 2. kaydı eksik veya hatalı (UID, TYPE).",
+            [](auto &line, auto &, auto &) {
+                line.rawPeopleXml = u"<PEOPLE><PERSON UID='%1' TYPE='ADULT'/>"
+                                    "<PERSON UID='%2' NAME='Misafir'/></PEOPLE>"_s.arg(
+                                        ParkFixture::newUid(), ParkFixture::newUid());
+            }},
+        RefusalCase {"person_without_uid",
+            u"Kişi listesinin 2. kaydı eksik veya hatalı (UID, TYPE).",
+            [](auto &line, auto &, auto &) { line.people[1].uid.clear(); }},
+        // A line must carry its persons: the quota is charged for the persons written.
+        RefusalCase {"no_people_list", u"Satış satırının kişi listesi boş.",
+            [](auto &line, auto &, auto &) { line.people.clear(); }},
+        RefusalCase {"blank_people_list", u"Satış satırının kişi listesi boş.",
+            [](auto &line, auto &, auto &) { line.rawPeopleXml = u"  \r\n"_s; }},
+        RefusalCase {"people_list_without_person", u"Satış satırının kişi listesi boş.",
+            [](auto &line, auto &, auto &) { line.rawPeopleXml = u"<PEOPLE></PEOPLE>"_s; }},
+        RefusalCase {"people_list_of_another_element", u"Satış satırının kişi listesi boş.",
+            [](auto &line, auto &, auto &) {
+                line.rawPeopleXml = u"<PEOPLE><GUEST UID='%1' TYPE='ADULT'/></PEOPLE>"_s.arg(
+                    ParkFixture::newUid());
+            }},
+        // One counted adult with five persons would sell five places for one, on a product
+        // whose quota would hold them all.
+        RefusalCase {"one_adult_counted_five_persons_listed",
+            u"Satış satırındaki kişi sayısı kişi listesiyle uyuşmuyor: Yetişkin 1, listede 5.",
+            [](auto &line, qint64 &product, ParkFixture &f) {
+                product = f.makeProduct(100);
+                line.people << ParkFixture::guest() << ParkFixture::guest() << ParkFixture::guest();
+                line.adults = 1;
+            }},
+        RefusalCase {"no_guest_counted",
+            u"Satış satırındaki kişi sayısı kişi listesiyle uyuşmuyor: Yetişkin 0, listede 2.",
+            [](auto &line, auto &, auto &) { line.adults = 0; }},
+        RefusalCase {"more_counted_than_listed",
+            u"Satış satırındaki kişi sayısı kişi listesiyle uyuşmuyor: Yetişkin 2, listede 1; "
+            "Çocuk 1, listede 0.",
+            [](auto &line, auto &, auto &) {
+                line.people.removeLast();
+                line.children = 1;
+            }},
+        RefusalCase {"guests_of_other_types_than_counted",
+            u"Satış satırındaki kişi sayısı kişi listesiyle uyuşmuyor: Bebek 1, listede 0; "
+            "Engelli/Yaşlı 0, listede 1; Rehber 1, listede 0.",
+            [](auto &line, auto &, auto &) {
+                line.people << ParkFixture::guest(u"DISABLED"_s);
+                line.babies = 1;
+                line.sp2 = 1;
+            }},
+        // A negative count of one type would hide extra persons of another.
+        RefusalCase {"negative_child_count", u"Satış satırında kişi sayısı eksi olamaz.",
+            [](auto &line, auto &, auto &) {
+                line.people << ParkFixture::guest();
+                line.adults = 3;
+                line.children = -1;
+            }},
+        RefusalCase {"negative_guide_count", u"Satış satırında kişi sayısı eksi olamaz.",
+            [](auto &line, auto &, auto &) {
+                line.people << ParkFixture::guest(u"GUIDE"_s);
+                line.sp2 = -1;
+            }},
+        RefusalCase {"negative_sp3_count", u"Satış satırında kişi sayısı eksi olamaz.",
+            [](auto &line, auto &, auto &) {
+                line.people << ParkFixture::guest();
+                line.adults = 3;
+                line.otherCounts = {{u"@SP3"_s, -1}};
+            }},
+        RefusalCase {"senior_count", u"Satış satırında SP3, yaşlı ve öğrenci sayısı kullanılamaz.",
+            [](auto &line, auto &, auto &) {
+                line.otherCounts = {{u"@SENIORCOUNT"_s, 1}};
+            }},
+        RefusalCase {"student_count", u"Satış satırında SP3, yaşlı ve öğrenci sayısı kullanılamaz.",
+            [](auto &line, auto &, auto &) {
+                line.otherCounts = {{u"@STUDENTCOUNT"_s, 2}};
+            }},
+        RefusalCase {"basket_profile_not_a_guid", u"Sepet profili kimliği geçersiz.",
+            [](auto &line, auto &, auto &) { line.basketProfileUid = u"sepet-1"_s; }},
+        RefusalCase {"basket_profile_unknown", u"Sepet profili bulunamadı.",
+            [](auto &line, auto &, auto &) { line.basketProfileUid = ParkFixture::newUid(); }}),
     [](const ::testing::TestParamInfo<RefusalCase> &info) { return std::string(info.param.name); });
 
 // Two booths sell the last place of a product at the same moment: the second waits for the

@@ -13,6 +13,9 @@ QString xmlValue(const QString &text)
 {
     QString escaped = text;
     escaped.replace(u'&', u"&amp;"_s).replace(u'\'', u"&apos;"_s).replace(u'<', u"&lt;"_s);
+    // A literal tab or line break would reach the server as a blank (attribute values are
+    // normalised by the XML parser); character references keep them.
+    escaped.replace(u'\t', u"&#9;"_s).replace(u'\n', u"&#10;"_s).replace(u'\r', u"&#13;"_s);
     return u'\'' + escaped + u'\'';
 }
 
@@ -43,6 +46,16 @@ QString ParkFixture::newUid()
     return QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
 }
 
+ParkFixture::Person ParkFixture::guest(const QString &type)
+{
+    Person p;
+    p.uid = newUid();
+    p.type = type;
+    p.name = u"Misafir"_s;
+    p.surname = type;
+    return p;
+}
+
 QString ParkFixture::peopleXml(const QList<Person> &people)
 {
     if (people.isEmpty())
@@ -52,8 +65,8 @@ QString ParkFixture::peopleXml(const QList<Person> &people)
         if (!p.card)
             continue;
         xml += u"<PERSON UID="_s + xmlValue(p.uid) + u"        TYPE="_s + xmlValue(p.type)
-            + u"        NAME="_s + xmlValue(p.name) + u"        DEPART="_s + xmlValue({})
-            + u"        AUTHOR="_s + xmlValue({}) + u"        IDNO="_s + xmlValue(p.idNo)
+            + u"        NAME="_s + xmlValue(p.name) + u"        DEPART="_s + xmlValue(p.depart)
+            + u"        AUTHOR="_s + xmlValue(p.author) + u"        IDNO="_s + xmlValue(p.idNo)
             + u"        EMAIL="_s + xmlValue(p.email) + u"        PHONE="_s + xmlValue(p.phone)
             + u"        SURNAME="_s + xmlValue(p.surname) + u"        CARDNO="_s
             + xmlValue(p.cardNo) + u"        PERSON_TOTAL_AMOUNT="_s
@@ -71,7 +84,7 @@ QString ParkFixture::peopleXml(const QList<Person> &people)
             continue;
         xml += u"<PERSON         UID    ="_s + xmlValue(p.uid) + u"        TYPE   ="_s
             + xmlValue(p.type) + u"        NAME   ="_s + xmlValue(p.name) + u"        DEPART ="_s
-            + xmlValue({}) + u"        AUTHOR ="_s + xmlValue({})
+            + xmlValue(p.depart) + u"        AUTHOR ="_s + xmlValue(p.author)
             + u"        PERSON_TOTAL_AMOUNT="_s + xmlValue(amountText(p.amount));
         if (p.validEnd.isValid())
             xml += u" VALIDEND="_s + xmlValue(p.validEnd.toString(u"yyyy-MM-dd"_s));
@@ -163,7 +176,7 @@ ParkFixture::SaleLine ParkFixture::ticketLine(qint64 productId, int adults, doub
 
 ParkFixture::Completion ParkFixture::complete(Connection &connection, const SaleLine &line)
 {
-    const QVariantList values = {
+    const QVariantList common = {
         line.basketProfileUid,
         line.rawPeopleXml.isEmpty() ? peopleXml(line.people) : line.rawPeopleXml,
         line.visitValue.isValid() ? line.visitValue : QVariant(line.visitDate),
@@ -172,27 +185,50 @@ ParkFixture::Completion ParkFixture::complete(Connection &connection, const Sale
         line.adults,
         line.children,
         line.babies,
-        0,
-        0,
-        line.total,
-        orNull(line.agencyId),
-        282,
-        u"TRY"_s,
-        line.total,
-        u"TRY"_s,
-        line.domestic,
-        orNull(line.ticketTypeId),
-        line.marketId,
-        orNull(line.campaignId),
-        line.campaignCode,
-        line.saleChannel,
-        line.printedName,
-        line.printedPrice,
-        line.incomeType,
-        line.boothNo,
+        line.sp1,
+        line.sp2,
     };
+    if (!line.otherCounts.isEmpty()) {
+        // Another caller (a web sale, say) names only what it passes.
+        QStringList names {u"@BASKETPROFILEID"_s, u"@_PEOPLEXML"_s, u"@FORDATE"_s, u"@SESSION"_s,
+            u"@TOURID"_s, u"@ADULT"_s, u"@CHILDCOUNT"_s, u"@BABYCOUNT"_s, u"@SP1"_s, u"@SP2"_s,
+            u"@PORTALID"_s};
+        QVariantList values = common;
+        values << 282;
+        for (const auto &[name, value] : line.otherCounts.asKeyValueRange()) {
+            names << name;
+            values << value;
+        }
+        return completion(connection,
+            connection.dialect().procedureCall(u"SP_PORTAL_TOUR_COMPLETERES"_s, names), values);
+    }
+    const QVariantList values = common
+        + QVariantList {
+            line.total,
+            orNull(line.agencyId),
+            282,
+            u"TRY"_s,
+            line.total,
+            u"TRY"_s,
+            line.domestic,
+            orNull(line.ticketTypeId),
+            line.marketId,
+            orNull(line.campaignId),
+            line.campaignCode,
+            line.saleChannel,
+            line.printedName,
+            line.printedPrice,
+            line.incomeType,
+            line.boothNo,
+        };
+    return completion(connection, SatisTamamlama::completeResCall(connection.dialect()), values);
+}
+
+ParkFixture::Completion ParkFixture::completion(
+    Connection &connection, const QString &call, const QVariantList &values)
+{
     RecordSet set;
-    set.open(connection, SatisTamamlama::completeResCall(connection.dialect()), values);
+    set.open(connection, call, values);
     Completion result;
     if (set.isEmpty()) {
         ADD_FAILURE() << "the completion procedure returned no row";

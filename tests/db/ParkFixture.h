@@ -4,6 +4,7 @@
 #include "data/RecordSet.h"
 
 #include <QDate>
+#include <QMap>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -23,6 +24,8 @@ public:
         QString type = QStringLiteral("ADULT");
         QString name;
         QString surname;
+        QString depart;
+        QString author;
         double amount = 0;
         int sortOrder = 1;
         bool card = false;
@@ -45,6 +48,12 @@ public:
         int adults = 0;
         int children = 0;
         int babies = 0;
+        int sp1 = 0;
+        int sp2 = 0;
+        // Counts the booth never passes ("@SP3", "@SENIORCOUNT", "@STUDENTCOUNT"), as another
+        // caller of the park database may; when set, the line is passed as such a caller
+        // passes it, without the booth's sale details.
+        QMap<QString, QVariant> otherCounts;
         double total = 0;
         QVariant agencyId;
         QVariant ticketTypeId;
@@ -77,6 +86,8 @@ public:
     // attribute quoted and escaped as the booth writes it.
     static QString peopleXml(const QList<Person> &people);
     static QString newUid();
+    // A person of the given type with a new UID, to add to a line's people.
+    static Person guest(const QString &type = QStringLiteral("ADULT"));
 
     // The session of the level-5 demo user, logged in once per test.
     QString session();
@@ -103,4 +114,8 @@ protected:
 
     Connection m_db {QStringLiteral("DB")};
     QString m_session;
+
+private:
+    static Completion completion(
+        Connection &connection, const QString &call, const QVariantList &values);
 };
