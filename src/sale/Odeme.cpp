@@ -14,12 +14,6 @@ namespace {
 
 const QString TRY = u"TRY"_s;
 
-// An amount as a payment field holds it: whole kuruş (or cents of the cash currency).
-double kurus(double value)
-{
-    return std::round(SatisFormat::sonlu(value) * 100.0) / 100.0;
-}
-
 // What is still to pay, up to the next kuruş, so that the amount written covers it.
 double yukariKurus(double value)
 {
@@ -141,7 +135,7 @@ void Odeme::setAlan(Alan alan, double value)
     if (!SatisKilidi::degistirilebilir(m_state))
         return;
     OdemeDurumu &o = m_state.odeme;
-    value = kurus(value);
+    value = SatisFormat::kurus(value);
     switch (alan) {
     case Alan::CurrNakit:
         o.txtCurrNakit = value;

@@ -1,15 +1,10 @@
 #include "sale/SatisCagrisi.h"
 
-#include <cmath>
+#include "sale/SatisFormat.h"
 
 using namespace Qt::StringLiterals;
 
 namespace {
-
-double kurus(double value)
-{
-    return std::round(value * 100.0) / 100.0;
-}
 
 void say(SatisCagrisi &cagri, const QString &kisiTipi)
 {
@@ -47,7 +42,7 @@ QList<SatisCagrisi> SatisCagrisi::satirCagrilari(const TSatisKaydi &satir,
     const auto ekle = [&](const QString &kisiTipi, double fiyat) {
         SatisCagrisi cagri;
         say(cagri, kisiTipi);
-        cagri.tutar = kurus(fiyat);
+        cagri.tutar = SatisFormat::kurus(fiyat);
         cagrilar << cagri;
         return &cagrilar.last();
     };
@@ -58,6 +53,7 @@ QList<SatisCagrisi> SatisCagrisi::satirCagrilari(const TSatisKaydi &satir,
     double paylar = 0;
     for (const SatisCagrisi &cagri : std::as_const(cagrilar))
         paylar += cagri.tutar;
-    cagrilar.first().tutar = kurus(cagrilar.first().tutar + kurus(satir.FIYAT) - paylar);
+    cagrilar.first().tutar
+        = SatisFormat::kurus(cagrilar.first().tutar + SatisFormat::kurus(satir.FIYAT) - paylar);
     return cagrilar;
 }

@@ -39,3 +39,8 @@ QString SatisFormat::kusurat(double value)
         cents = 99;
     return QLocale().decimalPoint() + u"%1"_s.arg(cents, 2, 10, QLatin1Char('0'));
 }
+
+double SatisFormat::kurus(double value)
+{
+    return std::round(sonlu(value) * 100.0) / 100.0;
+}

@@ -17,4 +17,6 @@ public:
     static QString kusurat(double value);
     // The value, or 0 when it is not finite.
     static double sonlu(double value);
+    // The value rounded to whole kuruş (cents of any currency), 0 when it is not finite.
+    static double kurus(double value);
 };
