@@ -91,7 +91,7 @@ TMainForm::TMainForm(MainState &state, QWidget *parent)
 {
     m_satis->CheckCardHolders = [this] { return m_kayitlar->CheckCardHolders(); };
     m_satis->sepet.yazdirilmamisVar = [this] { return m_baski->yazdirilmamisVar(); };
-    m_tamamlama->ilerleme = [this] { satisGoster(); };
+    m_tamamlama->ilerleme = [this] { tamamlamaIlerlemesi(); };
     m_satis->kod.kampanyaListesineOdak = [this] { m_cbKampanya->setFocus(); };
     m_satis->kod.kodKutusunaOdak = [this] {
         m_txtKampanya->setFocus();
@@ -1152,6 +1152,24 @@ void TMainForm::referanslariGoster()
     m_cbDovizKodu->addItems(m_satis->kurlar.kodlar());
 }
 
+void TMainForm::tamamlamaIlerlemesi()
+{
+    // While the completion runs nothing but its progress changes, and the controls were locked
+    // before it started; the whole sale is shown again once it has ended.
+    if (m_tamamlama->calisiyor())
+        ilerlemeEtiketleri();
+    else
+        satisGoster();
+}
+
+void TMainForm::ilerlemeEtiketleri()
+{
+    m_lblSatisComplete->setText(m_tamamlama->lblSatisComplete);
+    m_lblSatisComplete->setVisible(m_tamamlama->lblSatisCompleteVisible);
+    m_lblRecNo->setText(m_tamamlama->lblRecNo);
+    m_lblRecNo->setVisible(m_tamamlama->lblRecNoVisible);
+}
+
 void TMainForm::satisGoster()
 {
     m_gosteriliyor = true;
@@ -1255,10 +1273,7 @@ void TMainForm::satisGoster()
         m_cbTaksitSayisi->setCurrentIndex(
             o.taksitSayisi ? m_cbTaksitSayisi->findData(*o.taksitSayisi) : -1);
     }
-    m_lblSatisComplete->setText(m_tamamlama->lblSatisComplete);
-    m_lblSatisComplete->setVisible(m_tamamlama->lblSatisCompleteVisible);
-    m_lblRecNo->setText(m_tamamlama->lblRecNo);
-    m_lblRecNo->setVisible(m_tamamlama->lblRecNoVisible);
+    ilerlemeEtiketleri();
     m_lblParaUstu->setText(m_satis->odeme.paraUstuEtiketi());
     m_txtParaUstu->setText(SatisFormat::odeme(o.txtParaUstu));
     m_txtParaUstu->setStyleSheet(

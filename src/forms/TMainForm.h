@@ -107,6 +107,9 @@ private:
     void buildOdemeSayfasi();
     // Shows the sale's state: tiles, basket, totals, payment fields and enabled states.
     void satisGoster();
+    // The completion tells its progress: only the progress labels while it runs.
+    void tamamlamaIlerlemesi();
+    void ilerlemeEtiketleri();
     void referanslariGoster();
     // Runs a handler of the sale; an error ends it in the error box.
     void islem(const std::function<void()> &handler);

@@ -45,6 +45,7 @@ struct TSepetKaydi
     // URUNADI + " (" + guest type text + ")"
     QString ACIKLAMA() const;
     double TUTAR() const { return MIKTAR * FIYAT; }
+    bool operator==(const TSepetKaydi &) const = default;
     // Whole part of TUTAR, "#,##0", and the rest, decimal separator and two digits.
     QString TUTARNET() const;
     QString TUTARKUSUR() const;

@@ -9,9 +9,13 @@ TSepetModel::TSepetModel(SatisEkrani &satis, QObject *parent)
     : QAbstractTableModel(parent)
     , m_satis(satis)
 {
-    // The basket changes as a whole (merges, deletes, clearing): show it again each time.
+    // The basket changes as a whole (merges, deletes, clearing): show it again when it did.
     connect(&satis, &SatisEkrani::degisti, this, [this] {
+        const QList<TSepetKaydi> &sepet = m_satis.state().TSepet;
+        if (sepet == m_gosterilen)
+            return;
         beginResetModel();
+        m_gosterilen = sepet;
         endResetModel();
     });
 }

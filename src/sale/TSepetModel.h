@@ -1,6 +1,9 @@
 #pragma once
 
+#include "sale/TSepetKaydi.h"
+
 #include <QAbstractTableModel>
+#include <QList>
 
 class SatisEkrani;
 
@@ -36,4 +39,7 @@ public:
 
 private:
     SatisEkrani &m_satis;
+    // The rows the grid shows: the grid is rebuilt only when the basket itself changed, not
+    // at every change of the sale screen.
+    QList<TSepetKaydi> m_gosterilen;
 };
