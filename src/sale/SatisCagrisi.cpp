@@ -1,23 +1,19 @@
 #include "sale/SatisCagrisi.h"
 
+#include "sale/KisiTipi.h"
 #include "sale/SatisFormat.h"
-
-using namespace Qt::StringLiterals;
 
 namespace {
 
+// One guest more of the record's type text ("ADULT", ... as KisiTipi writes them).
 void say(SatisCagrisi &cagri, const QString &kisiTipi)
 {
-    if (kisiTipi == u"ADULT"_s)
-        ++cagri.YETISKIN;
-    else if (kisiTipi == u"CHILD"_s)
-        ++cagri.COCUK;
-    else if (kisiTipi == u"BABY"_s)
-        ++cagri.BEBEK;
-    else if (kisiTipi == u"DISABLED"_s)
-        ++cagri.SP1;
-    else if (kisiTipi == u"GUIDE"_s)
-        ++cagri.SP2;
+    int SatisCagrisi::*const sayilar[] = {&SatisCagrisi::YETISKIN, &SatisCagrisi::COCUK,
+        &SatisCagrisi::BEBEK, &SatisCagrisi::SP1, &SatisCagrisi::SP2};
+    for (int kod = KisiTipi::Yetiskin; kod <= KisiTipi::Rehber; ++kod) {
+        if (KisiTipi::kodMetni(kod) == kisiTipi)
+            ++(cagri.*sayilar[kod]);
+    }
 }
 
 } // namespace
