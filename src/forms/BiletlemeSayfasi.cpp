@@ -157,11 +157,16 @@ void BiletlemeSayfasi::yenile()
     doldur(m_biletler, m_biletModel->rowCount(), false);
     doldur(m_kartlar, m_kartModel->rowCount(), true);
 
-    m_sekmeler->clear();
-    if (m_kayitlar.biletlerGorunur)
-        m_sekmeler->addTab(m_tsBiletler, u"Biletler"_s);
-    if (m_kayitlar.kartlarGorunur)
-        m_sekmeler->addTab(m_tsKartlar, u"Kartlar"_s);
+    // The tabs are laid out anew only when one comes or goes: that relayouts the whole page.
+    const bool biletler = m_sekmeler->indexOf(m_tsBiletler) >= 0;
+    const bool kartlar = m_sekmeler->indexOf(m_tsKartlar) >= 0;
+    if (biletler != m_kayitlar.biletlerGorunur || kartlar != m_kayitlar.kartlarGorunur) {
+        m_sekmeler->clear();
+        if (m_kayitlar.biletlerGorunur)
+            m_sekmeler->addTab(m_tsBiletler, u"Biletler"_s);
+        if (m_kayitlar.kartlarGorunur)
+            m_sekmeler->addTab(m_tsKartlar, u"Kartlar"_s);
+    }
     m_sekmeler->setCurrentWidget(
         m_kayitlar.aktifSekme == 1 && m_kayitlar.kartlarGorunur ? m_tsKartlar : m_tsBiletler);
     m_sekmeler->setVisible(m_kayitlar.sayfaGorunur);

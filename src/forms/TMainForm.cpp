@@ -1276,8 +1276,11 @@ void TMainForm::satisGoster()
     ilerlemeEtiketleri();
     m_lblParaUstu->setText(m_satis->odeme.paraUstuEtiketi());
     m_txtParaUstu->setText(SatisFormat::odeme(o.txtParaUstu));
-    m_txtParaUstu->setStyleSheet(
-        m_satis->odeme.paraUstuVar() ? u"color: red;"_s : u"color: black;"_s);
+    // A new style sheet repolishes and relayouts the field even when it is the same text.
+    const QString paraUstuRengi
+        = m_satis->odeme.paraUstuVar() ? u"color: red;"_s : u"color: black;"_s;
+    if (m_txtParaUstu->styleSheet() != paraUstuRengi)
+        m_txtParaUstu->setStyleSheet(paraUstuRengi);
 
     tamamlamaKilidi();
 

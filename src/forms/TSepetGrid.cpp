@@ -18,10 +18,9 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-QLabel *label(
-    QWidget *parent, const QString &name, const QString &text, int pixelSize, bool bold = false)
+QLabel *label(QWidget *parent, const QString &name, int pixelSize, bool bold = false)
 {
-    auto *l = new QLabel(text, parent);
+    auto *l = new QLabel(parent);
     l->setObjectName(name);
     QFont font = l->font();
     font.setPixelSize(pixelSize);
@@ -85,22 +84,27 @@ void TSepetGrid::setModel(QAbstractItemModel *model)
 
 QWidget *TSepetGrid::record(int row) const
 {
-    return row >= 0 && row < m_records.size() ? m_records[row] : nullptr;
+    return row >= 0 && row < m_rows ? m_records[row] : nullptr;
 }
 
 void TSepetGrid::rebuild()
 {
+    // A guest click changes one row and the next sale starts empty: records are kept, refilled
+    // and hidden when not needed, so that only a basket longer than any before costs widgets.
     const int scroll = verticalScrollBar()->value();
-    qDeleteAll(m_records);
-    m_records.clear();
-    const int rows = m_model ? m_model->rowCount() : 0;
-    for (int row = 0; row < rows; ++row) {
-        QWidget *record = makeRecord(row);
-        m_layout->insertWidget(row, record);
+    m_rows = m_model ? m_model->rowCount() : 0;
+    while (m_records.size() < m_rows) {
+        QWidget *record = makeRecord(int(m_records.size()));
+        m_layout->insertWidget(int(m_records.size()), record);
         m_records << record;
     }
-    if (m_current >= rows)
-        m_current = rows - 1;
+    for (int row = 0; row < m_records.size(); ++row) {
+        if (row < m_rows)
+            fill(m_records[row], row);
+        m_records[row]->setVisible(row < m_rows);
+    }
+    if (m_current >= m_rows)
+        m_current = m_rows - 1;
     setCurrent(m_current);
     verticalScrollBar()->setValue(scroll);
 }
@@ -108,17 +112,51 @@ void TSepetGrid::rebuild()
 void TSepetGrid::setCurrent(int row)
 {
     m_current = row;
-    for (int i = 0; i < m_records.size(); ++i)
+    for (int i = 0; i < m_rows; ++i) {
+        const QVariant current = i == row;
+        if (m_records[i]->property("current") == current)
+            continue;
+        m_records[i]->setProperty("current", current);
         m_records[i]->setStyleSheet(i == row
                 ? u"#kayit { background: #e8f0fa; border-bottom: 1px solid #b8c8dc; }"_s
                 : u"#kayit { background: white; border-bottom: 1px solid #d0d0d0; }"_s);
+    }
 }
 
-QWidget *TSepetGrid::makeRecord(int row)
+void TSepetGrid::fill(QWidget *record, int row)
 {
     const auto value = [this, row](int column, int role = Qt::DisplayRole) {
         return m_model->index(row, column).data(role);
     };
+    const auto picture = [record](const QString &name, int code, const QPixmap &pixmap,
+                             const QString &tip) {
+        auto *image = record->findChild<QLabel *>(name);
+        if (image->property("kod") != code) {
+            image->setProperty("kod", code);
+            image->setPixmap(pixmap);
+        }
+        image->setToolTip(tip);
+    };
+    const int kisiTipi = value(TSepetModel::KISITIPI, Qt::EditRole).toInt();
+    picture(u"imgKisiTipi"_s, kisiTipi, SatisResimleri::kisiTipi(kisiTipi),
+        value(TSepetModel::KISITIPI).toString());
+    const int misafirTipi = value(TSepetModel::MISAFIRTIPI, Qt::EditRole).toInt();
+    picture(u"imgMisafirTipi"_s, misafirTipi, SatisResimleri::misafirTipi(misafirTipi),
+        value(TSepetModel::MISAFIRTIPI).toString());
+    record->findChild<QPushButton *>(u"ACIKLAMA"_s)
+        ->setText(value(TSepetModel::ACIKLAMA).toString());
+    for (const auto &[name, column] : {std::pair{u"KAMPANYAADI"_s, TSepetModel::KAMPANYAADI},
+             {u"BILETTIPI"_s, TSepetModel::BILETTIPI}, {u"DOVIZ"_s, TSepetModel::DOVIZ},
+             {u"TUTARNET"_s, TSepetModel::TUTARNET}, {u"TUTARKUSUR"_s, TSepetModel::TUTARKUSUR}})
+        record->findChild<QLabel *>(name)->setText(value(column).toString());
+    auto *miktar = record->findChild<QLineEdit *>(u"MIKTAR"_s);
+    const QString adet = value(TSepetModel::MIKTAR).toString();
+    if (miktar->text() != adet)
+        miktar->setText(adet);
+}
+
+QWidget *TSepetGrid::makeRecord(int row)
+{
     auto *record = new QFrame(m_body);
     record->setObjectName(u"kayit"_s);
     record->setProperty("row", row);
@@ -127,31 +165,25 @@ QWidget *TSepetGrid::makeRecord(int row)
 
     auto *kisi = new QLabel(record);
     kisi->setObjectName(u"imgKisiTipi"_s);
-    kisi->setPixmap(SatisResimleri::kisiTipi(value(TSepetModel::KISITIPI, Qt::EditRole).toInt()));
-    kisi->setToolTip(value(TSepetModel::KISITIPI).toString());
     auto *misafir = new QLabel(record);
     misafir->setObjectName(u"imgMisafirTipi"_s);
-    misafir->setPixmap(
-        SatisResimleri::misafirTipi(value(TSepetModel::MISAFIRTIPI, Qt::EditRole).toInt()));
-    misafir->setToolTip(value(TSepetModel::MISAFIRTIPI).toString());
 
-    auto *aciklama = new QPushButton(value(TSepetModel::ACIKLAMA).toString(), record);
+    auto *aciklama = new QPushButton(record);
     aciklama->setObjectName(u"ACIKLAMA"_s);
     aciklama->setFlat(true);
     aciklama->setFocusPolicy(Qt::NoFocus);
     aciklama->setStyleSheet(u"text-align: left; font-size: 16px; font-weight: bold; "
                             "color: #1f4e79; border: none;"_s);
-    auto *kampanya
-        = label(record, u"KAMPANYAADI"_s, value(TSepetModel::KAMPANYAADI).toString(), 13);
-    auto *biletTipi = label(record, u"BILETTIPI"_s, value(TSepetModel::BILETTIPI).toString(), 13);
-    auto *doviz = label(record, u"DOVIZ"_s, value(TSepetModel::DOVIZ).toString(), 13);
+    auto *kampanya = label(record, u"KAMPANYAADI"_s, 13);
+    auto *biletTipi = label(record, u"BILETTIPI"_s, 13);
+    auto *doviz = label(record, u"DOVIZ"_s, 13);
     doviz->setStyleSheet(u"color: gray;"_s);
-    auto *net = label(record, u"TUTARNET"_s, value(TSepetModel::TUTARNET).toString(), 30, true);
+    auto *net = label(record, u"TUTARNET"_s, 30, true);
     net->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    auto *kusur = label(record, u"TUTARKUSUR"_s, value(TSepetModel::TUTARKUSUR).toString(), 16);
+    auto *kusur = label(record, u"TUTARKUSUR"_s, 16);
     kusur->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 
-    auto *miktar = new QLineEdit(value(TSepetModel::MIKTAR).toString(), record);
+    auto *miktar = new QLineEdit(record);
     miktar->setObjectName(u"MIKTAR"_s);
     miktar->setFixedSize(64, 34);
     miktar->setAlignment(Qt::AlignCenter);

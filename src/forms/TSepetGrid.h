@@ -21,6 +21,7 @@ public:
     int currentRow() const { return m_current; }
     QWidget *record(int row) const;
     // Shows the model's rows again (also after a refused edit, to put the old value back).
+    // Records are reused by position: a record's buttons always stand for the row it shows.
     void rebuild();
 
 signals:
@@ -37,11 +38,13 @@ protected:
 
 private:
     QWidget *makeRecord(int row);
+    void fill(QWidget *record, int row);
     void setCurrent(int row);
 
     QAbstractItemModel *m_model = nullptr;
     QWidget *m_body;
     QVBoxLayout *m_layout;
     QList<QWidget *> m_records;
+    int m_rows = 0;
     int m_current = -1;
 };

@@ -75,9 +75,13 @@ void TUrunTile::renk(bool focused)
     const QColor text
         = focused ? system.color(QPalette::Active, QPalette::HighlightedText) : QColor(Qt::gray);
     const QColor counter = focused ? text : QColor(0xc0, 0xc0, 0xc0);
-    m_ad->setStyleSheet(u"color: %1;"_s.arg(text.name()));
-    m_resim->setStyleSheet(u"color: %1;"_s.arg(text.name()));
-    m_sayac->setStyleSheet(u"color: %1;"_s.arg(counter.name()));
+    // Palettes, not style sheets: the focus moves at every click and a style sheet repolishes.
+    for (const auto &[label, color] :
+        {std::pair {m_ad, text}, std::pair {m_resim, text}, std::pair {m_sayac, counter}}) {
+        QPalette labelPalette = label->palette();
+        labelPalette.setColor(QPalette::WindowText, color);
+        label->setPalette(labelPalette);
+    }
 }
 
 void TUrunTile::mousePressEvent(QMouseEvent *event)

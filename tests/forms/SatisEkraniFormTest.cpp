@@ -196,6 +196,39 @@ TEST_F(SatisEkraniFormTest, TwoAdultsAndAChildFillTheGridAndTheTotals)
     EXPECT_FALSE(find<QAction>(u"ABiletleme"_s)->isEnabled());
 }
 
+// The grid keeps its records between changes: after a row goes, and in the next sale, every
+// record shows its own row and its buttons act on it.
+TEST_F(SatisEkraniFormTest, TheGridShowsEachRowAfterARowGoesAndInTheNextSale)
+{
+    QTest::mouseClick(find<TUrunTileControl>(u"tcTasksState"_s)->tile(4901), Qt::LeftButton);
+    click(u"btnYetiskin"_s);
+    click(u"btnYetiskin"_s);
+    click(u"btnCocuk"_s);
+    auto *grid = find<TSepetGrid>(u"cGrdSatis"_s);
+
+    booth.prompt.answers << true;
+    grid->record(0)->findChild<QToolButton *>(u"btnSil"_s)->click();
+    settle();
+    EXPECT_EQ(recordText(0, u"ACIKLAMA"_s), u"Günlük Giriş Bileti (Çocuk)"_s);
+    EXPECT_EQ(recordText(0, u"MIKTAR"_s), u"1"_s);
+    EXPECT_EQ(grid->record(1), nullptr);
+    grid->record(0)->findChild<QToolButton *>(u"btnArti"_s)->click();
+    settle();
+    EXPECT_EQ(recordText(0, u"MIKTAR"_s), u"2"_s);
+    EXPECT_EQ(find<QPushButton>(u"lblTotal2"_s)->text(), u"600,00"_s);
+
+    booth.prompt.answers << true;
+    click(u"btnTemizle"_s);
+    EXPECT_EQ(grid->record(0), nullptr);
+    click(u"btnYetiskin"_s);
+    settle();
+    EXPECT_EQ(recordText(0, u"ACIKLAMA"_s), u"Günlük Giriş Bileti (Yetişkin)"_s);
+    EXPECT_EQ(recordText(0, u"MIKTAR"_s), u"1"_s);
+    EXPECT_EQ(recordText(0, u"TUTARNET"_s), u"450"_s);
+    EXPECT_EQ(grid->record(1), nullptr);
+    EXPECT_EQ(find<QPushButton>(u"lblTotal2"_s)->text(), u"450,00"_s);
+}
+
 TEST_F(SatisEkraniFormTest, AnAgencyEnablesTheCommissionBoxAndTheGuideAction)
 {
     auto *acente = find<QComboBox>(u"cbAcente"_s);
