@@ -157,6 +157,24 @@ bool commonFault(const QString &fault, httplib::Response &res)
         res.set_content("", "text/plain");
         return true;
     }
+    // Larger than any partner answer the booth accepts, with its length announced or sent in
+    // chunks without one.
+    constexpr size_t oversized = 6 * 1024 * 1024;
+    if (fault == u"oversized"_s) {
+        res.set_content(std::string(oversized, 'x'), "text/xml");
+        return true;
+    }
+    if (fault == u"oversized-chunked"_s) {
+        res.set_chunked_content_provider("text/xml", [](size_t offset, httplib::DataSink &sink) {
+            if (offset >= oversized) {
+                sink.done();
+                return true;
+            }
+            const std::string chunk(64 * 1024, 'x');
+            return sink.write(chunk.data(), chunk.size());
+        });
+        return true;
+    }
     return false;
 }
 
