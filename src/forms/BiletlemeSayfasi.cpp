@@ -17,6 +17,7 @@
 #include <QPainter>
 #include <QPixmap>
 #include <QScrollArea>
+#include <QSignalBlocker>
 #include <QTabWidget>
 #include <QTimer>
 #include <QToolButton>
@@ -125,6 +126,9 @@ BiletlemeSayfasi::BiletlemeSayfasi(BiletKartKayitlari &kayitlar, Prompt &prompt,
     auto *root = new QVBoxLayout(this);
     root->setContentsMargins(0, 0, 0, 0);
     root->addWidget(m_sekmeler);
+    // "Tasarla" and the next rebuild follow the tab the cashier is looking at.
+    connect(m_sekmeler, &QTabWidget::currentChanged, this,
+        [this] { m_kayitlar.aktifSekme = m_sekmeler->currentWidget() == m_tsKartlar ? 1 : 0; });
     yenile();
 }
 
@@ -157,6 +161,7 @@ void BiletlemeSayfasi::yenile()
     doldur(m_biletler, m_biletModel->rowCount(), false);
     doldur(m_kartlar, m_kartModel->rowCount(), true);
 
+    const QSignalBlocker rebuilding(m_sekmeler);
     m_sekmeler->clear();
     if (m_kayitlar.biletlerGorunur)
         m_sekmeler->addTab(m_tsBiletler, u"Biletler"_s);
