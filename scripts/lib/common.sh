@@ -11,7 +11,11 @@ NESK_PACKAGES=(
     postgresql postgresql-client odbc-postgresql tdsodbc unixodbc
     libzint-dev poppler-utils fonts-dejavu-core
     libcpp-httplib-dev libssl-dev openssl
+    locales
 )
+
+# The locale the park's booths run in.
+NESK_LOCALE=tr_TR.UTF-8
 
 # Installs the packages that are missing, quietly. Needs root (or sudo) only when something
 # is missing.
@@ -28,6 +32,16 @@ nesk_install_packages() {
     $sudo apt-get update -qq
     DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends \
         "${missing[@]}" >/dev/null
+}
+
+# Makes the Turkish locale available (the package "locales" holds its source). Needs root
+# (or sudo) only when it is missing.
+nesk_turkish_locale() {
+    locale -a 2>/dev/null | grep -qix 'tr_TR\.utf-\?8' && return 0
+    echo "Generating the locale $NESK_LOCALE"
+    local sudo=""
+    [ "$(id -u)" -ne 0 ] && sudo="sudo"
+    $sudo localedef -i tr_TR -c -f UTF-8 -A /usr/share/locale/locale.alias "$NESK_LOCALE"
 }
 
 # Configures and builds into the given folder with Ninja (and ccache when present).

@@ -1,10 +1,11 @@
 #include "app/IniFile.h"
 
+#include "app/IniEncoding.h"
 #include "data/NeskError.h"
 
 #include <QFile>
 #include <QSaveFile>
-#include <QStringDecoder>
+#include <QStringList>
 
 using namespace Qt::StringLiterals;
 
@@ -15,21 +16,34 @@ bool sameName(const QString &a, const QString &b)
     return a.compare(b, Qt::CaseInsensitive) == 0;
 }
 
-QString decode(const QByteArray &bytes)
+// The lines of the text, whichever line end they use, and the first line end met (CR LF when
+// there is none), so that a file keeps its line ends when written back.
+QStringList splitLines(const QString &text, QString &lineEnd)
 {
-    if (bytes.startsWith("\xFF\xFE")) {
-        // Raw code units: a decoder would replace lone surrogates.
-        const qsizetype units = (bytes.size() - 2) / 2;
-        QString text(units, Qt::Uninitialized);
-        for (qsizetype i = 0; i < units; ++i) {
-            const auto lo = static_cast<unsigned char>(bytes[2 + 2 * i]);
-            const auto hi = static_cast<unsigned char>(bytes[3 + 2 * i]);
-            text[i] = QChar(char16_t(lo | (hi << 8)));
-        }
-        return text;
+    QStringList lines;
+    lineEnd.clear();
+    qsizetype start = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i] != u'\r' && text[i] != u'\n')
+            continue;
+        const bool crlf = text[i] == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n';
+        if (lineEnd.isEmpty())
+            lineEnd = crlf ? u"\r\n"_s : QString(text[i]);
+        lines.append(text.mid(start, i - start));
+        if (crlf)
+            ++i;
+        start = i + 1;
     }
-    const QByteArray body = bytes.startsWith("\xEF\xBB\xBF") ? bytes.mid(3) : bytes;
-    return QString::fromUtf8(body);
+    if (start < text.size())
+        lines.append(text.mid(start));
+    if (lineEnd.isEmpty())
+        lineEnd = u"\r\n"_s;
+    return lines;
+}
+
+bool hasLineBreak(const QString &text)
+{
+    return text.contains(u'\r') || text.contains(u'\n');
 }
 
 } // namespace
@@ -44,14 +58,9 @@ void IniFile::load()
         return;
     if (!file.open(QIODevice::ReadOnly))
         throw NeskError(u"%1 okunamadı: %2"_s.arg(m_path, file.errorString()));
-    const QString text = decode(file.readAll());
-    const QStringList lines = text.split(u'\n');
-    for (qsizetype i = 0; i < lines.size(); ++i) {
-        QString raw = lines[i];
-        if (raw.endsWith(u'\r'))
-            raw.chop(1);
-        if (i == lines.size() - 1 && raw.isEmpty())
-            break; // the newline that ends the last line
+    const IniEncoding::Decoded decoded = IniEncoding::decode(file.readAll());
+    m_encoding = decoded.kind;
+    for (const QString &raw : splitLines(decoded.text, m_lineEnd)) {
         Line line;
         line.text = raw;
         const QString trimmed = raw.trimmed();
@@ -83,14 +92,14 @@ void IniFile::save() const
             text += line.text;
             break;
         }
-        text += u"\r\n"_s;
+        text += m_lineEnd;
     }
-    QByteArray bytes("\xFF\xFE", 2);
-    bytes.reserve(2 + text.size() * 2);
-    for (const QChar c : text) {
-        bytes.append(char(c.unicode() & 0xFF));
-        bytes.append(char(c.unicode() >> 8));
-    }
+    // A value the file's own encoding cannot hold (a scrambled connection string in an ANSI
+    // file) would be lost; such a file changes to UTF-16.
+    std::optional<QByteArray> encoded = IniEncoding::encode(text, m_encoding);
+    if (!encoded)
+        encoded = IniEncoding::encode(text, IniEncoding::Default);
+    const QByteArray &bytes = *encoded;
     QSaveFile file(m_path);
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
         throw NeskError(u"%1 yazılamadı: %2"_s.arg(m_path, file.errorString()));
@@ -128,6 +137,16 @@ std::optional<QString> IniFile::value(const QString &section, const QString &key
 
 void IniFile::setValue(const QString &section, const QString &key, const QString &value)
 {
+    // A line break would start a line of its own (a section or an entry) when the file is
+    // read again; "=" in a key would split the entry elsewhere.
+    if (hasLineBreak(section))
+        throw NeskError(u"%1: bölüm adı satır sonu içeremez: \"%2\""_s.arg(m_path, section));
+    if (hasLineBreak(key) || key.contains(u'=') || key.trimmed().isEmpty())
+        throw NeskError(
+            u"%1: anahtar adı boş olamaz, '=' veya satır sonu içeremez: [%2] \"%3\""_s.arg(
+                m_path, section, key));
+    if (hasLineBreak(value))
+        throw NeskError(u"%1: değer satır sonu içeremez: [%2] %3"_s.arg(m_path, section, key));
     int s = findSection(section);
     if (s < 0) {
         Line header;

@@ -1,14 +1,17 @@
 #pragma once
 
+#include "app/IniEncoding.h"
+
 #include <QList>
 #include <QString>
 #include <optional>
 
 // An INI file read and written by the program itself. Section and key names keep their
 // exact text (blanks, Turkish letters) and are matched without regard to case, as Windows
-// does. The file is written as UTF-16 (little endian, with a byte-order mark) so that every
-// 16-bit code unit of a scrambled value survives, lone surrogates included; a file without
-// a byte-order mark, as an editor may leave it, is read as UTF-8.
+// does. A file is written back in the encoding and with the line ends it was read in (see
+// IniEncoding); a new file, or one whose encoding cannot hold a value written into it, is
+// written as UTF-16 with a byte-order mark, which keeps every 16-bit code unit of a scrambled
+// value, lone surrogates included.
 class IniFile
 {
 public:
@@ -21,7 +24,11 @@ public:
     void save() const;
 
     std::optional<QString> value(const QString &section, const QString &key) const;
+    // Throws NeskError for a section, key or value that would not read back as written: a
+    // line break anywhere, "=" in a key, an empty key.
     void setValue(const QString &section, const QString &key, const QString &value);
+
+    IniEncoding::Kind encoding() const { return m_encoding; }
 
 private:
     struct Line
@@ -38,4 +45,6 @@ private:
 
     QString m_path;
     QList<Line> m_lines;
+    IniEncoding::Kind m_encoding = IniEncoding::Default;
+    QString m_lineEnd = QStringLiteral("\r\n");
 };

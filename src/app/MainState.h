@@ -102,6 +102,9 @@ public:
     int LastOperationId = 0;
     // "Form Basligi" = "2": the main window has a title bar.
     bool FormTitleBar = false;
+    // The booth lookup and the booth's settings were read from the database; false when the
+    // database could not be reached at start-up, so that the login reads them again.
+    bool BoothSettingsRead = false;
 
     // The current sale: the products on offer, the basket, the payment page and what the
     // cashier has chosen on the sale page.

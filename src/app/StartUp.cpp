@@ -26,6 +26,11 @@ int readSeconds(ConfigStore &config, const QString &key, int defaultSeconds)
 
 } // namespace
 
+QString StartUp::boothMissing()
+{
+    return u"NeskNo Tanımlı Değil, Tanımlayınız."_s;
+}
+
 QString StartUp::photoFolderDefault()
 {
     return u"\\\\KAVRUPOL-FS\\NeskResimler\\"_s;
@@ -58,23 +63,33 @@ StartUp::Outcome StartUp::FormCreate()
         return Outcome::Terminate;
     }
 
-    s.FNeskID = s.queries.SqlLookupInteger(u"SELECT ID FROM TOUR_PARK_BOOTH WHERE BOOTHNO="_s
-                                           + QuotedStr(s.FNeskNo));
     try {
-        readBoothSettings();
-    } catch (const DbError &e) {
-        // The database is not reachable: say so and go on to the login, where the connection
-        // can be defined.
-        s.prompt.error(e.text());
+        readBooth();
     } catch (const NeskError &e) {
         s.prompt.error(e.text());
         return Outcome::Terminate;
     }
     if (s.FNeskNo.isEmpty()) {
-        s.prompt.message(u"NeskNo Tanımlı Değil, Tanımlayınız."_s);
+        s.prompt.message(boothMissing());
         return Outcome::Terminate;
     }
     return Outcome::Continue;
+}
+
+void StartUp::readBooth()
+{
+    MainState &s = m_state;
+    s.BoothSettingsRead = false;
+    s.FNeskID = s.queries.SqlLookupInteger(
+        u"SELECT ID FROM TOUR_PARK_BOOTH WHERE BOOTHNO="_s + QuotedStr(s.FNeskNo));
+    try {
+        readBoothSettings();
+        s.BoothSettingsRead = true;
+    } catch (const DbError &e) {
+        // The database is not reachable: say so and go on to the login, where the connection
+        // can be defined; the login reads the booth again.
+        s.prompt.error(e.text());
+    }
 }
 
 void StartUp::readBoothSettings()
@@ -113,10 +128,23 @@ void StartUp::readBoothSettings()
     s.tLog.setComputerName(s.ComputerName);
 }
 
-void StartUp::AfterLogin()
+StartUp::Outcome StartUp::AfterLogin()
 {
     MainState &s = m_state;
     ConfigStore &config = s.config;
+    if (!s.BoothSettingsRead) {
+        // Start-up met no database: without the booth the sale would be booked to booth 0.
+        try {
+            readBooth();
+        } catch (const NeskError &e) {
+            s.prompt.error(e.text());
+            return Outcome::Terminate;
+        }
+        if (!s.BoothSettingsRead || s.FNeskID == 0) {
+            s.prompt.message(boothMissing());
+            return Outcome::Terminate;
+        }
+    }
     s.FKartOkuyuPort = config.ReadConfigString(u"KartOkuyucu"_s, u"Port"_s, u"COM3"_s);
     s.FKartOkuyucuKeyboardEmulation = config.ReadConfigBool(u"KartOkuyucu"_s, u"KeyboardEmulation"_s, false);
     s.FBarkodOkuyucuPort = config.ReadConfigString(u"BarkodOkuyucu"_s, u"Port"_s, u"COM1"_s);
@@ -135,6 +163,7 @@ void StartUp::AfterLogin()
     s.PrepareUserFolder();
     s.tLog.setUser(s.FUserName);
     s.tLog.open();
+    return Outcome::Continue;
 }
 
 void StartUp::loadCardReaderLibrary()

@@ -17,15 +17,21 @@ public:
     // a message naming it; a database that cannot be reached is reported and start-up goes
     // on, so that the connection can be defined from the login window.
     Outcome FormCreate();
-    // What follows a successful login: reader, sale and receipt settings, the report
-    // connection, the user's folder and the operation log.
-    void AfterLogin();
+    // What follows a successful login: the booth and its settings when the database could
+    // not be reached at start-up (Terminate when the booth is still unknown), then reader,
+    // sale and receipt settings, the report connection, the user's folder and the operation
+    // log.
+    Outcome AfterLogin();
 
     // "Zentrivo Nesk #" + booth number, marked in a test executable.
     QString firmaIsim() const;
     static QString photoFolderDefault();
+    static QString boothMissing();
 
 private:
+    // The booth lookup and the booth's settings; a database error is shown and leaves
+    // BoothSettingsRead false. Throws NeskError for a setting that cannot be read.
+    void readBooth();
     void readBoothSettings();
     void loadCardReaderLibrary();
 

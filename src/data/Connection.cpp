@@ -13,11 +13,6 @@ namespace {
 
 QAtomicInt connectionCounter;
 
-QString odbcValue(const QString &value)
-{
-    return u'{' + QString(value).replace(u"}"_s, u"}}"_s) + u'}';
-}
-
 // Connection-loss wording of the drivers in use (libpq, FreeTDS, psqlODBC) and the SQLSTATE
 // class 08 / operator intervention codes that servers send when they drop a session.
 bool isConnectionLoss(const QSqlError &error)
@@ -132,18 +127,9 @@ void Connection::configure()
         break;
     }
     case ConnectionString::Engine::SqlServer: {
-        // FreeTDS through unixODBC: TDS 7.4 and UTF-8 so that Turkish letters survive.
+        // FreeTDS through unixODBC.
         db = QSqlDatabase::addDatabase(u"QODBC"_s, m_qtName);
-        QStringList parts;
-        const QString driver = cs.value(u"Driver"_s);
-        parts << u"DRIVER="_s + odbcValue(driver.isEmpty() ? u"FreeTDS"_s : driver)
-              << u"SERVER="_s + odbcValue(cs.host())
-              << u"PORT="_s + QString::number(cs.port() > 0 ? cs.port() : 1433)
-              << u"DATABASE="_s + odbcValue(cs.catalog()) << u"TDS_Version=7.4"_s
-              << u"ClientCharset=UTF-8"_s;
-        if (!cs.integratedSecurity())
-            parts << u"UID="_s + odbcValue(cs.user()) << u"PWD="_s + odbcValue(cs.password());
-        db.setDatabaseName(parts.join(u';'));
+        db.setDatabaseName(cs.freeTdsOdbcText());
         db.setConnectOptions(u"SQL_ATTR_LOGIN_TIMEOUT=10"_s);
         break;
     }

@@ -32,9 +32,9 @@ ConnectionString::Engine engineOf(const QString &provider)
 
 } // namespace
 
-ConnectionString ConnectionString::parse(const QString &text)
+ConnectionString::Pairs ConnectionString::pairsOf(const QString &text)
 {
-    ConnectionString result;
+    Pairs pairs;
     int i = 0;
     const int n = int(text.size());
     while (i < n) {
@@ -88,8 +88,15 @@ ConnectionString ConnectionString::parse(const QString &text)
             value = text.mid(i, end - i).trimmed();
             i = end;
         }
-        result.m_pairs.append({key, value});
+        pairs.append({key, value});
     }
+    return pairs;
+}
+
+ConnectionString ConnectionString::parse(const QString &text)
+{
+    ConnectionString result;
+    result.m_pairs = pairsOf(text);
     // UniDAC strings name their provider under "Provider Name".
     if (!result.contains(QStringLiteral("Provider"))
         && result.contains(QStringLiteral("Provider Name")))
@@ -169,14 +176,77 @@ bool ConnectionString::integratedSecurity() const
     return v == u"SSPI" || v == u"TRUE" || v == u"YES";
 }
 
+namespace {
+
+QString pair(const QString &key, const QString &value)
+{
+    const bool quote = value.contains(u';') || value.contains(u'"') || value.contains(u'\'')
+        || value != value.trimmed();
+    return key + u'=' + (quote ? u'"' + QString(value).replace(u"\""_s, u"\"\""_s) + u'"' : value);
+}
+
+QString odbcValue(const QString &value)
+{
+    return u'{' + QString(value).replace(u"}"_s, u"}}"_s) + u'}';
+}
+
+} // namespace
+
+QString ConnectionString::withParts(const QString &text, const Parts &parts)
+{
+    Pairs pairs = pairsOf(text);
+    // The last occurrence of any of the names, as value() reads it; -1 when none.
+    auto find = [&pairs](std::initializer_list<QString> names) {
+        for (qsizetype i = pairs.size() - 1; i >= 0; --i)
+            for (const QString &name : names)
+                if (pairs[i].first.compare(name, Qt::CaseInsensitive) == 0)
+                    return i;
+        return qsizetype(-1);
+    };
+    auto put = [&](std::initializer_list<QString> names, const QString &value) {
+        if (const qsizetype i = find(names); i >= 0)
+            pairs[i].second = value;
+        else if (!value.isEmpty())
+            pairs.append({*names.begin(), value});
+    };
+    put({u"Provider"_s, u"Provider Name"_s}, parts.provider);
+    if (const qsizetype port = find({u"Port"_s}); port >= 0) {
+        put({u"Data Source"_s, u"Server"_s}, parts.host);
+        if (parts.port > 0)
+            pairs[port].second = QString::number(parts.port);
+        else
+            pairs.removeAt(port);
+    } else {
+        put({u"Data Source"_s, u"Server"_s},
+            parts.port > 0 ? parts.host + u',' + QString::number(parts.port) : parts.host);
+    }
+    put({u"Initial Catalog"_s, u"Database"_s}, parts.catalog);
+    put({u"User ID"_s, u"UID"_s}, parts.user);
+    put({u"Password"_s, u"PWD"_s}, parts.password);
+    QStringList pieces;
+    for (const auto &[key, value] : pairs)
+        pieces << pair(key, value);
+    return pieces.join(u';');
+}
+
+QString ConnectionString::freeTdsOdbcText() const
+{
+    // TDS 7.4 and UTF-8 so that Turkish letters survive.
+    QStringList parts;
+    const QString driver = value(u"Driver"_s);
+    parts << u"DRIVER="_s + odbcValue(driver.isEmpty() ? u"FreeTDS"_s : driver)
+          << u"SERVER="_s + odbcValue(host());
+    if (port() > 0)
+        parts << u"PORT="_s + QString::number(port());
+    parts << u"DATABASE="_s + odbcValue(catalog()) << u"TDS_Version=7.4"_s
+          << u"ClientCharset=UTF-8"_s;
+    if (!integratedSecurity())
+        parts << u"UID="_s + odbcValue(user()) << u"PWD="_s + odbcValue(password());
+    return parts.join(u';');
+}
+
 QString ConnectionString::compose(const Parts &parts)
 {
-    auto pair = [](const QString &key, const QString &value) {
-        const bool quote = value.contains(u';') || value.contains(u'"') || value.contains(u'\'')
-            || value != value.trimmed();
-        return key + u'='
-            + (quote ? u'"' + QString(value).replace(u"\""_s, u"\"\""_s) + u'"' : value);
-    };
     QStringList pieces;
     pieces << pair(u"Provider"_s, parts.provider);
     pieces << pair(u"Data Source"_s,

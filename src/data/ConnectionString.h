@@ -27,6 +27,16 @@ public:
     };
     // The string for the given parts; values holding a semicolon or a quote are quoted.
     static QString compose(const Parts &parts);
+    // The text with the given parts put in, each under the key the text already uses for it
+    // ("Data Source" or "Server", "PWD" or "Password", …) and in its place; a part the text
+    // lacks is appended when it is not empty. Every other key ("Integrated Security",
+    // "Driver", "Encrypt", …) is kept, in order. Throws DbError(Configuration) when the text
+    // cannot be read as key=value pairs.
+    static QString withParts(const QString &text, const Parts &parts);
+
+    // The ODBC connection text for FreeTDS of a SQL Server string. A port is named only when
+    // the string names one, so that "SRV\INSTANCE" is found through the server's browser.
+    QString freeTdsOdbcText() const;
 
     QString value(const QString &key) const;
     bool contains(const QString &key) const;
@@ -41,6 +51,9 @@ public:
     bool integratedSecurity() const;
 
 private:
-    QList<QPair<QString, QString>> m_pairs;
+    using Pairs = QList<QPair<QString, QString>>;
+    static Pairs pairsOf(const QString &text);
+
+    Pairs m_pairs;
     Engine m_engine = Engine::SqlServer;
 };

@@ -3,10 +3,22 @@
 #include <QNetworkInterface>
 #include <QSysInfo>
 
+#ifdef Q_OS_WIN
+#include <windows.h>
+#endif
+
 using namespace Qt::StringLiterals;
 
 QString GetWorkstationName()
 {
+#ifdef Q_OS_WIN
+    // The NetBIOS name, as Windows shows it (upper case, at most 15 characters): the portal
+    // keys of existing workstations were made with it. Qt's host name is the DNS name.
+    wchar_t name[MAX_COMPUTERNAME_LENGTH + 1];
+    DWORD size = MAX_COMPUTERNAME_LENGTH + 1;
+    if (GetComputerNameW(name, &size))
+        return QString::fromWCharArray(name, int(size));
+#endif
     return QSysInfo::machineHostName().left(256);
 }
 

@@ -2,7 +2,8 @@
 
 #include <QString>
 
-// The computer name of this workstation.
+// The computer name of this workstation: on Windows its NetBIOS name (GetComputerName),
+// elsewhere the host name.
 QString GetWorkstationName();
 // The MAC address of the workstation's TCP/IP adapter as "00-00-00-00-00-00" (upper-case hex);
 // the template itself when no adapter qualifies. The server name is kept for the callers'

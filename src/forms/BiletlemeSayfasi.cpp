@@ -17,6 +17,7 @@
 #include <QPainter>
 #include <QPixmap>
 #include <QScrollArea>
+#include <QSignalBlocker>
 #include <QTabWidget>
 #include <QTimer>
 #include <QToolButton>
@@ -125,6 +126,9 @@ BiletlemeSayfasi::BiletlemeSayfasi(BiletKartKayitlari &kayitlar, Prompt &prompt,
     auto *root = new QVBoxLayout(this);
     root->setContentsMargins(0, 0, 0, 0);
     root->addWidget(m_sekmeler);
+    // "Tasarla" and the next rebuild follow the tab the cashier is looking at.
+    connect(m_sekmeler, &QTabWidget::currentChanged, this,
+        [this] { m_kayitlar.aktifSekme = m_sekmeler->currentWidget() == m_tsKartlar ? 1 : 0; });
     yenile();
 }
 
@@ -161,6 +165,7 @@ void BiletlemeSayfasi::yenile()
     const bool biletler = m_sekmeler->indexOf(m_tsBiletler) >= 0;
     const bool kartlar = m_sekmeler->indexOf(m_tsKartlar) >= 0;
     if (biletler != m_kayitlar.biletlerGorunur || kartlar != m_kayitlar.kartlarGorunur) {
+        const QSignalBlocker rebuilding(m_sekmeler);
         m_sekmeler->clear();
         if (m_kayitlar.biletlerGorunur)
             m_sekmeler->addTab(m_tsBiletler, u"Biletler"_s);

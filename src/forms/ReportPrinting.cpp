@@ -1,15 +1,20 @@
 #include "forms/ReportPrinting.h"
 
 #include "report/PreparedReport.h"
+#include "report/PrinterChoice.h"
 
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
+#include <QLoggingCategory>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QPrinterInfo>
 #include <QRegularExpression>
 
 using namespace Qt::StringLiterals;
+
+Q_LOGGING_CATEGORY(lcPrinting, "nesk.printing")
 
 bool ReportPrinting::print(const PreparedReport &report, const QList<int> &pages, bool withDialog,
     QWidget *parent, const QString &pdfFolder)
@@ -25,10 +30,14 @@ bool ReportPrinting::print(const PreparedReport &report, const QList<int> &pages
         QString path = folder.filePath(stem + u".pdf"_s);
         for (int n = 2; QFileInfo::exists(path); ++n)
             path = folder.filePath(stem + u'-' + QString::number(n) + u".pdf"_s);
-        report.writePdf(path, pages);
-        return true;
+        return report.writePdf(path, pages) > 0;
     }
     QPrinter printer(QPrinter::HighResolution);
+    const PrinterChoice::Choice choice = PrinterChoice::choose(report.printerName,
+        QPrinterInfo::availablePrinterNames(), QPrinterInfo::defaultPrinterName());
+    qCInfo(lcPrinting).noquote() << report.title << u": "_s << choice.reason;
+    if (!choice.printer.isEmpty())
+        printer.setPrinterName(choice.printer);
     printer.setFullPage(true);
     printer.setDocName(report.title);
     printer.setCopyCount(report.copies);
@@ -38,6 +47,7 @@ bool ReportPrinting::print(const PreparedReport &report, const QList<int> &pages
         if (dialog.exec() != QDialog::Accepted)
             return false;
     }
-    report.print(printer, pages);
-    return true;
+    const int sent = report.print(printer, pages);
+    return sent > 0 && printer.printerState() != QPrinter::Error
+        && printer.printerState() != QPrinter::Aborted;
 }

@@ -8,6 +8,7 @@
 #include <QFormLayout>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QSpinBox>
 #include <QVBoxLayout>
 
@@ -62,31 +63,47 @@ TFConnectionStringEditor::TFConnectionStringEditor(QWidget *parent)
         connect(edit, &QLineEdit::textEdited, this, &TFConnectionStringEditor::compose);
     connect(m_provider, &QComboBox::currentTextChanged, this, &TFConnectionStringEditor::compose);
     connect(m_port, &QSpinBox::valueChanged, this, &TFConnectionStringEditor::compose);
+    connect(m_result, &QLineEdit::textEdited, this, [this](const QString &text) {
+        m_base = text;
+        showParts(text);
+    });
     compose();
 }
 
 void TFConnectionStringEditor::compose()
 {
-    m_result->setText(ConnectionString::compose({m_provider->currentText(), m_server->text(),
-                                                 m_port->value(), m_catalog->text(),
-                                                 m_user->text(), m_password->text()}));
+    const ConnectionString::Parts parts {m_provider->currentText(), m_server->text(),
+        m_port->value(), m_catalog->text(), m_user->text(), m_password->text()};
+    try {
+        m_result->setText(ConnectionString::withParts(m_base, parts));
+    } catch (const DbError &) {
+        // The text given could not be read as key=value pairs; the fields alone make the string.
+        m_result->setText(ConnectionString::compose(parts));
+    }
 }
 
-void TFConnectionStringEditor::setConnectionString(const QString &text)
+void TFConnectionStringEditor::showParts(const QString &text)
 {
     try {
         const ConnectionString cs = ConnectionString::parse(text);
+        const QSignalBlocker blockProvider(m_provider);
+        const QSignalBlocker blockPort(m_port);
         m_provider->setCurrentText(cs.provider());
         m_server->setText(cs.host());
         m_port->setValue(cs.port());
         m_catalog->setText(cs.catalog());
         m_user->setText(cs.user());
         m_password->setText(cs.password());
-        compose();
     } catch (const DbError &) {
         // A string the fields cannot show stays editable as text.
-        m_result->setText(text);
     }
+}
+
+void TFConnectionStringEditor::setConnectionString(const QString &text)
+{
+    m_base = text;
+    m_result->setText(text);
+    showParts(text);
 }
 
 QString TFConnectionStringEditor::connectionString() const
@@ -99,6 +116,5 @@ QString TFConnectionStringEditor::PickConnectionString(QWidget *parent, const QS
     TFConnectionStringEditor editor(parent);
     if (!initial.isEmpty())
         editor.setConnectionString(initial);
-    editor.exec();
-    return editor.connectionString();
+    return editor.exec() == QDialog::Accepted ? editor.connectionString() : initial;
 }

@@ -249,7 +249,10 @@ void TMainForm::FormShow()
         m_sbUser->setText(m_giris->findChild<QLineEdit *>(u"txtKullanici"_s)->text());
     }
     try {
-        m_startUp.AfterLogin();
+        if (m_startUp.AfterLogin() == StartUp::Outcome::Terminate) {
+            QApplication::exit(0);
+            return;
+        }
     } catch (const NeskError &e) {
         m_state.prompt.error(e.text());
     }

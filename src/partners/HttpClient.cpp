@@ -31,7 +31,28 @@ QString errorClassOf(QNetworkReply::NetworkError error, bool timedOut)
     return u"ConnectionError"_s;
 }
 
+// Qt's error texts may repeat the address (and a redirect's target) in full.
+QString withoutAddresses(QString text, const QList<QUrl> &urls)
+{
+    for (const QUrl &url : urls) {
+        for (const QString &whole :
+            {url.toString(), url.toString(QUrl::FullyEncoded), url.toDisplayString()})
+            if (!whole.isEmpty())
+                text.replace(whole, HttpClient::shownAddress(url));
+        for (const QString &secret : {url.query(QUrl::FullyEncoded), url.query(QUrl::PrettyDecoded),
+                 url.userInfo(QUrl::FullyEncoded), url.userInfo(QUrl::PrettyDecoded)})
+            if (!secret.isEmpty())
+                text.replace(secret, u"…"_s);
+    }
+    return text;
+}
+
 } // namespace
+
+QString HttpClient::shownAddress(const QUrl &url)
+{
+    return url.adjusted(QUrl::RemoveUserInfo | QUrl::RemoveQuery | QUrl::RemoveFragment).toString();
+}
 
 HttpClient::HttpClient(int timeoutMs)
     : m_timeoutMs(timeoutMs)
@@ -93,7 +114,7 @@ HttpResult HttpClient::send(
     if (!url.isValid() || url.host().isEmpty()
         || (url.scheme() != u"http"_s && url.scheme() != u"https"_s)) {
         result.errorClass = u"AddressError"_s;
-        result.errorText = u"Geçersiz adres: '%1'"_s.arg(url.toString());
+        result.errorText = u"Geçersiz adres: '%1'"_s.arg(shownAddress(url));
         return result;
     }
     // A second request from a timer or a repaint while one waits would nest event loops.
@@ -121,7 +142,21 @@ HttpResult HttpClient::send(
     QTimer timer;
     timer.setSingleShot(true);
     bool timedOut = false;
+    bool tooLarge = false;
     QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
+    // Progress signals are throttled and may come only after the whole answer: the size is
+    // checked on the announced length and on every piece as it arrives.
+    const auto refuseIfTooLarge = [&](qint64 size) {
+        if (!tooLarge && size >= MaxAnswerBytes) {
+            tooLarge = true;
+            reply->abort();
+        }
+    };
+    QObject::connect(reply, &QNetworkReply::metaDataChanged, &loop, [&] {
+        refuseIfTooLarge(reply->header(QNetworkRequest::ContentLengthHeader).toLongLong());
+    });
+    QObject::connect(reply, &QNetworkReply::readyRead, &loop,
+        [&] { refuseIfTooLarge(reply->bytesAvailable()); });
     QObject::connect(&timer, &QTimer::timeout, &loop, [&] {
         timedOut = true;
         reply->abort();
@@ -130,13 +165,18 @@ HttpResult HttpClient::send(
     if (!reply->isFinished())
         loop.exec(QEventLoop::ExcludeUserInputEvents);
     timer.stop();
+    if (reply->isOpen())
+        refuseIfTooLarge(reply->bytesAvailable());
 
     result.status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    if (reply->isOpen())
+    if (reply->isOpen() && !tooLarge)
         result.body = reply->readAll();
     if (timedOut) {
         result.errorClass = errorClassOf(reply->error(), true);
         result.errorText = u"%1 ms içinde cevap gelmedi: %2"_s.arg(m_timeoutMs).arg(url.host());
+    } else if (tooLarge) {
+        result.errorClass = u"SizeError"_s;
+        result.errorText = u"Cevap %1 baytı aşıyor: %2"_s.arg(MaxAnswerBytes).arg(url.host());
     } else if (result.status >= 400) {
         // Qt's own text for this repeats the whole address, account values included.
         result.errorClass = u"HttpError"_s;
@@ -145,7 +185,9 @@ HttpResult HttpClient::send(
                   .arg(reply->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toString());
     } else if (reply->error() != QNetworkReply::NoError) {
         result.errorClass = errorClassOf(reply->error(), false);
-        result.errorText = reply->errorString();
+        result.errorText = withoutAddresses(reply->errorString(),
+            {url, reply->url(),
+                reply->attribute(QNetworkRequest::RedirectionTargetAttribute).toUrl()});
     } else {
         result.ok = true;
     }

@@ -12,7 +12,8 @@
 // A synchronous HTTP client for the partner services. Each request waits in a local event
 // loop that keeps the windows painting but holds the person's input back, so nothing else
 // starts while a partner is asked. TLS 1.2 or later with the server's certificate verified;
-// an installation may trust further certificate authorities from a PEM file.
+// an installation may trust further certificate authorities from a PEM file. No error text
+// holds a request address's user info or query; an answer above MaxAnswerBytes is an error.
 class HttpClient
 {
 public:
@@ -20,6 +21,9 @@ public:
     using Headers = QList<QPair<QByteArray, QByteArray>>;
 
     static constexpr int DefaultTimeoutMs = 60000;
+    // No partner answer comes near this; one that reaches it is refused before it fills the
+    // memory.
+    static constexpr qint64 MaxAnswerBytes = 4 * 1024 * 1024;
 
     explicit HttpClient(int timeoutMs = DefaultTimeoutMs);
 
@@ -39,6 +43,9 @@ public:
 
     // "a=1&b=2" with every name and value percent-encoded (blanks as %20).
     static QByteArray encodeItems(const Items &items);
+    // The address as errors may show it: without user info, query and fragment, since the
+    // partners' account names and passwords travel there.
+    static QString shownAddress(const QUrl &url);
 
 private:
     HttpResult send(

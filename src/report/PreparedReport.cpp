@@ -215,7 +215,7 @@ QImage PreparedReport::renderPage(int index, double dpi) const
     return image;
 }
 
-void PreparedReport::print(QPagedPaintDevice &device, const QList<int> &pageIndexes) const
+int PreparedReport::print(QPagedPaintDevice &device, const QList<int> &pageIndexes) const
 {
     QList<int> order = pageIndexes;
     if (order.isEmpty()) {
@@ -223,7 +223,7 @@ void PreparedReport::print(QPagedPaintDevice &device, const QList<int> &pageInde
             order.append(i);
     }
     if (order.isEmpty())
-        return;
+        return 0;
     auto layoutOf = [&](int index) {
         const QSizeF mm = pages.at(index).paperMillimetres;
         // QPageSize is always given upright; a wide page is that size turned to landscape.
@@ -254,14 +254,16 @@ void PreparedReport::print(QPagedPaintDevice &device, const QList<int> &pageInde
         paintPage(painter, order.at(i));
         painter.restore();
     }
-    painter.end();
+    if (!painter.end())
+        throw ReportError(u"Yazıcı veya dosya işi almadı: %1"_s.arg(title));
+    return int(order.size());
 }
 
-void PreparedReport::writePdf(const QString &path, const QList<int> &pageIndexes) const
+int PreparedReport::writePdf(const QString &path, const QList<int> &pageIndexes) const
 {
     QPdfWriter writer(path);
     writer.setResolution(600);
     writer.setTitle(title);
     writer.setCreator(u"Nesk"_s);
-    print(writer, pageIndexes);
+    return print(writer, pageIndexes);
 }

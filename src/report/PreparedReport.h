@@ -36,9 +36,11 @@ public:
     };
 
     QList<Page> pages;
-    // The template's print options: show the print dialog, number of copies.
+    // The template's print options: show the print dialog, number of copies, the printer
+    // (empty or "Default": the system's default printer).
     bool showPrintDialog = true;
     int copies = 1;
+    QString printerName;
     QString title;
 
     int pageCount() const { return int(pages.size()); }
@@ -51,8 +53,9 @@ public:
     QImage renderPage(int index, double dpi) const;
 
     // Prints the pages (zero-based, in the order given; all when empty) on a printer or PDF
-    // writer; each page gets its own exact paper size. Throws ReportError when the device
-    // cannot be painted on.
-    void print(QPagedPaintDevice &device, const QList<int> &pageIndexes = {}) const;
-    void writePdf(const QString &path, const QList<int> &pageIndexes = {}) const;
+    // writer; each page gets its own exact paper size. Returns the number of pages that went
+    // to the device (0 for a report without pages). Throws ReportError when the device cannot
+    // be painted on or did not take the job.
+    int print(QPagedPaintDevice &device, const QList<int> &pageIndexes = {}) const;
+    int writePdf(const QString &path, const QList<int> &pageIndexes = {}) const;
 };

@@ -134,6 +134,7 @@ public:
         const ReportNode &root = m_report.root();
         result.showPrintDialog = root.flag(u"PrintOptions.ShowDialog"_s, true);
         result.copies = qMax(1, int(root.number(u"PrintOptions.Copies"_s, 1)));
+        result.printerName = root.attribute(u"PrintOptions.Printer"_s).trimmed();
         return result;
     }
 

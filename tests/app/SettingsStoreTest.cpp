@@ -13,16 +13,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-QByteArray utf16File(const QString &text)
-{
-    QByteArray bytes("\xFF\xFE", 2);
-    for (const QChar c : text) {
-        bytes.append(char(c.unicode() & 0xFF));
-        bytes.append(char(c.unicode() >> 8));
-    }
-    return bytes;
-}
-
 void writeFile(const QString &path, const QByteArray &bytes)
 {
     QFile file(path);
@@ -68,9 +58,8 @@ TEST_F(IniSettingsTest, AnEqualValueIsRewrittenAnotherIsLeftAlone)
     EXPECT_EQ(file.value(u"sistem"_s, u"misafir seçimi (yerli(1), yabancı(0)"_s), u"-1"_s);
     QFile raw(path());
     ASSERT_TRUE(raw.open(QIODevice::ReadOnly));
-    const QByteArray bytes = raw.readAll();
-    EXPECT_TRUE(bytes.startsWith("\xFF\xFE")) << "written as UTF-16 with a byte-order mark";
-    EXPECT_TRUE(bytes.contains(utf16File(u"; hand-written"_s).mid(2))) << "comments are kept";
+    EXPECT_TRUE(raw.readAll().startsWith("; hand-written\r\n[Sistem]\r\nNeskNo=12\r\n"))
+        << "comments are kept and the file stays UTF-8";
 }
 
 TEST_F(IniSettingsTest, BooleansReadAnyNonZeroNumberAsTrue)

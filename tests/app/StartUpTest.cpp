@@ -122,6 +122,52 @@ TEST(StartUp, ATestExecutableSaysSoAndUsesTheTestDatabase)
     EXPECT_EQ(startUp.firmaIsim(), u"Zentrivo Nesk #12 - TEST"_s);
 }
 
+TEST(StartUp, ABoothStartedWithoutItsDatabaseIsReadAfterTheLogin)
+{
+    const struct
+    {
+        QString neskNo;
+        StartUp::Outcome outcome;
+    } cases[] = {{u"12"_s, StartUp::Outcome::Continue}, {u"99"_s, StartUp::Outcome::Terminate}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.neskNo.toStdString());
+        BoothFixture booth;
+        booth.writeDatabaseIni(u"Sql Server Params"_s, u"Param1"_s,
+            InvertText(u"Provider=PostgreSQL;Data Source=127.0.0.1,1;"
+                       "Initial Catalog=dida;User ID=nesk"_s));
+        booth.writeConfig(u"Sistem"_s, u"NeskNo"_s, c.neskNo);
+        MainState &state = booth.state();
+        StartUp startUp(state);
+        ASSERT_EQ(startUp.FormCreate(), StartUp::Outcome::Continue);
+        EXPECT_FALSE(state.BoothSettingsRead);
+        EXPECT_EQ(state.FNeskID, 0);
+        EXPECT_TRUE(state.ComputerName.isEmpty());
+
+        // The connection is defined from the login window, which rebuilds the connections.
+        booth.connectToTestDatabases();
+        state.BuildConnections();
+        booth.prompt.messages.clear();
+        ASSERT_TRUE(LoginFlow(state).Giris(u"seviye1@kavrupol.demo"_s, u"Kavrupol-1"_s))
+            << booth.prompt.messages.join(u'\n').toStdString();
+        EXPECT_EQ(startUp.AfterLogin(), c.outcome);
+        if (c.outcome == StartUp::Outcome::Terminate) {
+            EXPECT_EQ(
+                booth.prompt.messages, QStringList {u"NeskNo Tanımlı Değil, Tanımlayınız."_s});
+            continue;
+        }
+        EXPECT_TRUE(booth.prompt.messages.isEmpty())
+            << booth.prompt.messages.join(u'\n').toStdString();
+        EXPECT_TRUE(state.BoothSettingsRead);
+        EXPECT_GT(state.FNeskID, 0);
+        EXPECT_FALSE(state.ComputerName.isEmpty());
+        EXPECT_EQ(state.FMacAdresi.size(), 17);
+        EXPECT_EQ(state.PhotoFolder, StartUp::photoFolderDefault());
+        EXPECT_TRUE(state.RegisterLogFolder.endsWith(u"/FP300ServiceLog/12"_s));
+        EXPECT_EQ(state.AnalysisAdminLevel, 8);
+        EXPECT_TRUE(state.CardGuestFieldsRequired);
+    }
+}
+
 class LoginTest : public ::testing::Test
 {
 protected:

@@ -1,6 +1,9 @@
 #include "data/Workstation.h"
 
 #include <QRegularExpression>
+#ifndef Q_OS_WIN
+#include <unistd.h>
+#endif
 #include <gtest/gtest.h>
 
 using namespace Qt::StringLiterals;
@@ -24,3 +27,12 @@ TEST(Workstation, MacAddressFillsTheTemplateInPairs)
     EXPECT_TRUE(shape.match(GetMacAddress()).hasMatch()) << GetMacAddress().toStdString();
     EXPECT_FALSE(GetWorkstationName().isEmpty());
 }
+
+#ifndef Q_OS_WIN
+TEST(Workstation, NameIsTheHostNameOutsideWindows)
+{
+    char name[256] = {};
+    ASSERT_EQ(gethostname(name, sizeof name - 1), 0);
+    EXPECT_EQ(GetWorkstationName(), QString::fromLocal8Bit(name));
+}
+#endif

@@ -18,7 +18,7 @@ class BadOrderTest : public SaleRoad
 protected:
     int rezervasyonlar()
     {
-        return sayi(u"SELECT COUNT(*) FROM PACKAGETOUR_RESERVATION WHERE BOOTHNO = 12"_s);
+        return sayi(u"SELECT COUNT(*) FROM PACKAGETOUR_RESERVATION WHERE BOOTHNO = 1"_s);
     }
     // Three guests of the day ticket on the payment page.
     void odemeSayfasinda()

@@ -39,8 +39,10 @@ void SaleRoad::SetUp()
     booth.installTemplates();
     ASSERT_TRUE(QFileInfo::exists(booth.appFolder() + u"NeskFr3/Bilet.Fr3"_s))
         << "the shipped templates were not copied beside the program";
-    booth.prepareBooth12();
-    booth.useRegisterSimulator(sim.port());
+    booth.prepareDemoBooth();
+    // The demo's register settings; only the simulator's port is this test's own.
+    booth.writeConfig(u"YazarKasa"_s, u"Port"_s, QString::number(sim.port()));
+    booth.state().yk.setTimeout(std::chrono::milliseconds(2000));
     form = std::make_unique<TMainForm>(booth.state());
     ASSERT_FALSE(form->terminateRequested()) << mesajlar().toStdString();
     form->createWindows();

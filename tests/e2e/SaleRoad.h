@@ -11,10 +11,11 @@
 
 class QTimer;
 
-// The whole booth on screen: the main window of booth 12 shown offscreen and active, its
-// register at a simulator process, every print job a PDF in a folder of the test, the shipped
-// templates beside the program. The person works it by control names only: tiles, buttons,
-// typing into the named fields; modal windows are worked by a timer that finds them.
+// The whole booth on screen: the demo booth 1 of scripts/run (its settings file) shown
+// offscreen and active, its register at a simulator process, every print job a PDF in a folder of
+// the test, the shipped templates beside the program. The person works it by control names only:
+// tiles, buttons, typing into the named fields; modal windows are worked by a timer that finds
+// them.
 class SaleRoad : public SaleWindowFixture
 {
 protected:

@@ -1,5 +1,6 @@
 #include "ReportSamples.h"
 #include "forms/ReportPrinting.h"
+#include "report/PrinterChoice.h"
 #include "report/ReportEngine.h"
 #include "report/ReportTemplate.h"
 #include "support/PdfFiles.h"
@@ -35,4 +36,52 @@ TEST(PdfFolderPrintingTest, EachJobIsANewFileWithThePagesInTheOrderGiven)
         ASSERT_TRUE(ReportPrinting::print(prepared, {}, false, nullptr, quick));
     EXPECT_EQ(QDir(quick).entryList({u"*.pdf"_s}, QDir::Files).size(), 3)
         << "no job overwrites another";
+}
+
+TEST(PdfFolderPrintingTest, AReportWithoutPagesIsNotCountedAsPrinted)
+{
+    PreparedReport empty;
+    empty.title = u"Bilet"_s;
+    QTemporaryDir dir;
+    const QString folder = dir.filePath(u"bos"_s);
+    EXPECT_FALSE(ReportPrinting::print(empty, {}, false, nullptr, folder));
+    EXPECT_TRUE(QDir(folder).entryList({u"*.pdf"_s}, QDir::Files).isEmpty());
+}
+
+TEST(PrinterChoiceTest, TheTemplatesPrinterWhenInstalledElseTheDefault)
+{
+    const QStringList installed {u"Boca BIDI FGL 26/46 200 DPI"_s, u"Ofis"_s};
+    const struct
+    {
+        QString templatePrinter;
+        QString systemDefault;
+        QString printer;
+        QString reason;
+    } cases[] = {
+        {u"Boca BIDI FGL 26/46 200 DPI"_s, u"Ofis"_s, u"Boca BIDI FGL 26/46 200 DPI"_s,
+            u"şablonun yazıcısı \"Boca BIDI FGL 26/46 200 DPI\""_s},
+        {u"boca bidi fgl 26/46 200 dpi"_s, u"Ofis"_s, u"Boca BIDI FGL 26/46 200 DPI"_s,
+            u"şablonun yazıcısı \"Boca BIDI FGL 26/46 200 DPI\""_s},
+        {u"Kart Yazıcısı"_s, u"Ofis"_s, u"Ofis"_s,
+            u"şablonun yazıcısı \"Kart Yazıcısı\" bu bilgisayarda yok; varsayılan yazıcı \"Ofis\""_s},
+        {u"Default"_s, u"Ofis"_s, u"Ofis"_s, u"varsayılan yazıcı \"Ofis\""_s},
+        {{}, u"Ofis"_s, u"Ofis"_s, u"varsayılan yazıcı \"Ofis\""_s},
+        {u"Kart Yazıcısı"_s, {}, {},
+            u"şablonun yazıcısı \"Kart Yazıcısı\" bu bilgisayarda yok; varsayılan yazıcı tanımlı değil"_s},
+    };
+    for (const auto &c : cases) {
+        const PrinterChoice::Choice choice
+            = PrinterChoice::choose(c.templatePrinter, installed, c.systemDefault);
+        EXPECT_EQ(choice.printer, c.printer) << c.templatePrinter.toStdString();
+        EXPECT_EQ(choice.reason, c.reason) << c.templatePrinter.toStdString();
+    }
+}
+
+TEST(PdfFolderPrintingTest, TheTemplatesPrinterIsReadFromItsPrintOptions)
+{
+    const ReportTable tickets = ReportSamples::tickets(1);
+    const ReportTemplate report = ReportTemplate::load(ReportSamples::templatePath(u"Bilet.Fr3"_s));
+    ReportEngine engine(report);
+    engine.setDataSource(u"frBilet"_s, &tickets);
+    EXPECT_EQ(engine.prepare().printerName, u"Default"_s);
 }

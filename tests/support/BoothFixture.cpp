@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QWidget>
+#include <stdexcept>
 
 using namespace Qt::StringLiterals;
 
@@ -74,12 +75,33 @@ void BoothFixture::prepareBooth12()
     writeConfig(u"Sistem"_s, u"Misafir Seçimi (Yerli(1), Yabancı(0)"_s, u"1"_s);
 }
 
+void BoothFixture::prepareDemoBooth()
+{
+    connectToTestDatabases();
+    QFile file(QStringLiteral(NESK_SOURCE_DIR "/scripts/lib/demo-booth.settings"));
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+        throw std::runtime_error("cannot read " + file.fileName().toStdString());
+    while (!file.atEnd()) {
+        const QString line = QString::fromUtf8(file.readLine()).trimmed();
+        if (line.isEmpty() || line.startsWith(u'#'))
+            continue;
+        const QStringList parts = line.split(u'|');
+        if (parts.size() != 4)
+            throw std::runtime_error("not FILE|SECTION|KEY|VALUE: " + line.toStdString());
+        if (parts[0] == u"Config.ini")
+            writeConfig(parts[1], parts[2], parts[3]);
+        else if (parts[0] == u"Database.ini")
+            writeDatabaseIni(parts[1], parts[2], parts[3]);
+        else
+            throw std::runtime_error("unknown settings file: " + line.toStdString());
+    }
+}
+
 bool BoothFixture::logInCashier()
 {
     if (!LoginFlow(state()).Giris(u"seviye1@kavrupol.demo"_s, u"Kavrupol-1"_s))
         return false;
-    StartUp(state()).AfterLogin();
-    return true;
+    return StartUp(state()).AfterLogin() == StartUp::Outcome::Continue;
 }
 
 bool BoothFixture::startAndLogIn()

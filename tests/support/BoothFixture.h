@@ -31,6 +31,9 @@ public:
 
     // Booth 12 on the test databases, its guests domestic unless a test says otherwise.
     void prepareBooth12();
+    // The demo booth of scripts/run: the test databases and the settings of
+    // scripts/lib/demo-booth.settings, the file scripts/run writes them from.
+    void prepareDemoBooth();
     // A level-1 cashier of the demo park logged in, and the steps that follow a login. False
     // when the portal refused (its messages are in the prompt).
     bool logInCashier();

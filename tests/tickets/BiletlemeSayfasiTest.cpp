@@ -78,6 +78,12 @@ TEST_F(BiletlemeSayfasiTest, TwoCardsAndThreeTicketsShowTheirPanelsNamesAndCapti
     saveScreenshot(sayfa, u"biletleme-kartlar"_s);
     tabs->setCurrentIndex(0);
     saveScreenshot(sayfa, u"biletleme-biletler"_s);
+    // "Tasarla" opens the template of the tab in view, also after the page is rebuilt.
+    EXPECT_EQ(kayitlar().aktifSekme, 0);
+    sayfa.yenile();
+    EXPECT_EQ(tabs->currentWidget()->objectName(), u"tsBiletler"_s);
+    tabs->setCurrentIndex(1);
+    EXPECT_EQ(kayitlar().aktifSekme, 1);
 }
 
 TEST_F(BiletlemeSayfasiTest, AnEmptySaleHidesTheRecordTabs)

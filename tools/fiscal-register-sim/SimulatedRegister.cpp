@@ -13,6 +13,11 @@ namespace {
 // The largest amount a line or payment may carry, in lira; keeps the kuruş sums far from
 // overflow whatever a client sends.
 constexpr double MaxTutar = 10'000'000.0;
+// The fiscal memory holds this many Z reports, a day this many receipts; a receipt may not
+// total more than one line may.
+constexpr int MaxZNo = 9999;
+constexpr int MaxFisNo = 99'999;
+constexpr qint64 MaxFisToplamKurus = qint64(MaxTutar) * 100;
 
 const QStringList OdemeTipleri = {u"Nakit"_s, u"Kredi Kartı"_s, u"Açık Hesap"_s};
 
@@ -101,7 +106,10 @@ bool SimulatedRegister::openJournal(QString *error)
                              .arg(lineNo);
                 return false;
             }
-            replay(document.object());
+            if (const auto fault = replay(document.object())) {
+                *error = u"%1, satır %2: %3"_s.arg(m_journalPath).arg(lineNo).arg(*fault);
+                return false;
+            }
         }
     }
     if (!m_journal.open(QIODevice::WriteOnly | QIODevice::Append)) {
@@ -111,31 +119,56 @@ bool SimulatedRegister::openJournal(QString *error)
     return true;
 }
 
-void SimulatedRegister::replay(const QJsonObject &entry)
+std::optional<QString> SimulatedRegister::replay(const QJsonObject &entry)
 {
     const QString tur = entry.value(u"tur"_s).toString();
-    const int zNo = entry.value(u"zNo"_s).toInt();
+    if (tur != u"ZRaporu"_s && tur != u"Fis"_s)
+        return std::nullopt;
+    const std::optional<int> zNo = tamsayiOku(entry, u"zNo"_s);
+    if (!zNo || *zNo < 1 || *zNo > MaxZNo)
+        return u"Z numarası 1 ile %1 arasında bir tamsayı olmalı"_s.arg(MaxZNo);
     if (tur == u"ZRaporu"_s) {
-        m_sonZ = qMax(m_sonZ, zNo);
+        m_sonZ = qMax(m_sonZ, *zNo);
         m_sonFisNo = 0;
         m_gun = {};
-        return;
+        return std::nullopt;
     }
-    if (tur != u"Fis"_s || zNo <= m_sonZ)
-        return;
-    m_sonFisNo = qMax(m_sonFisNo, entry.value(u"fisNo"_s).toInt());
+    if (*zNo <= m_sonZ)
+        return std::nullopt;
+    const std::optional<int> fisNo = tamsayiOku(entry, u"fisNo"_s);
+    if (!fisNo || *fisNo < 1 || *fisNo > MaxFisNo)
+        return u"fiş numarası 1 ile %1 arasında bir tamsayı olmalı"_s.arg(MaxFisNo);
+    m_sonFisNo = qMax(m_sonFisNo, *fisNo);
     if (entry.value(u"durum"_s).toString() != u"Kapandi"_s) {
         ++m_gun.iptalSayisi;
-        return;
+        return std::nullopt;
     }
-    ++m_gun.fisSayisi;
-    m_gun.toplam += std::llround(entry.value(u"toplam"_s).toDouble() * 100);
-    m_gun.paraUstu += std::llround(entry.value(u"paraUstu"_s).toDouble() * 100);
+    // Amounts in kuruş, each within what one receipt may hold, so the day's sums cannot
+    // overflow.
+    const auto kurus = [](const QJsonValue &value) -> std::optional<qint64> {
+        const double lira = value.toDouble(-1);
+        if (!value.isDouble() || !std::isfinite(lira) || lira < 0 || lira > MaxTutar)
+            return std::nullopt;
+        return std::llround(lira * 100);
+    };
+    const auto toplam = kurus(entry.value(u"toplam"_s));
+    const auto paraUstu = kurus(entry.value(u"paraUstu"_s));
+    if (!toplam || !paraUstu)
+        return u"fiş toplamı ve para üstü 0 ile %1 TL arasında olmalı"_s.arg(MaxTutar, 0, 'f', 0);
+    Gun gun = m_gun;
+    ++gun.fisSayisi;
+    gun.toplam += *toplam;
+    gun.paraUstu += *paraUstu;
     for (const QJsonValue &o : entry.value(u"odemeler"_s).toArray()) {
         const int tip = o[u"tip"_s].toInt(-1);
-        if (tip >= 0 && tip < 3)
-            m_gun.odemeler[tip] += std::llround(o[u"tutar"_s].toDouble() * 100);
+        const auto tutar = kurus(o[u"tutar"_s]);
+        if (tip < 0 || tip >= 3 || !tutar)
+            return u"ödeme tipi 0, 1 veya 2, tutarı 0 ile %1 TL arasında olmalı"_s.arg(
+                MaxTutar, 0, 'f', 0);
+        gun.odemeler[tip] += *tutar;
     }
+    m_gun = gun;
+    return std::nullopt;
 }
 
 SimulatedRegister::Answer SimulatedRegister::handle(
@@ -188,9 +221,10 @@ void SimulatedRegister::connectionClosed(int connection)
 SimulatedRegister::Answer SimulatedRegister::baglan(int connection, const QJsonObject &args)
 {
     const std::optional<int> port = tamsayiOku(args, u"Port"_s);
-    if (!args.value(u"IpAdres"_s).isString() || !port || !args.value(u"TerminalNo"_s).isString())
+    if (!args.value(u"IpAdres"_s).isString() || !port || *port < 1 || *port > 65535
+        || !args.value(u"TerminalNo"_s).isString())
         return hata(HataliParametre,
-            u"Bağlantı bilgileri eksik veya hatalı: IpAdres (metin), Port (tamsayı) ve "
+            u"Bağlantı bilgileri eksik veya hatalı: IpAdres (metin), Port (1-65535) ve "
             "TerminalNo (metin) gönderilmeli."_s);
     const QString terminalNo = args.value(u"TerminalNo"_s).toString();
     if (!m_terminalNo.isEmpty() && terminalNo != m_terminalNo)
@@ -237,6 +271,8 @@ SimulatedRegister::Answer SimulatedRegister::fisBaslat(int connection)
         return hata(KasiyerYok, u"Kasiyer girişi yapılmamış."_s);
     if (m_fis)
         return hata(AcikFisVar, u"Açık fiş var; önce kapatılmalı veya iptal edilmeli."_s);
+    if (m_sonFisNo >= MaxFisNo)
+        return hata(MaliHafizaDolu, u"Günün fiş sayısı doldu; Z raporu alınmalı."_s);
     m_fis = Fis {connection, m_baglananlar.value(connection), ++m_sonFisNo, *m_kasiyer,
         QDateTime::currentDateTime(), {}, {}};
     return basarili(u"Fiş başladı. Fiş No: %1"_s.arg(m_fis->fisNo));
@@ -267,6 +303,9 @@ SimulatedRegister::Answer SimulatedRegister::satisYap(int connection, const QJso
     const qint64 tutar = std::llround(double(*adet) * double(*fiyat) * 100);
     if (tutar <= 0 || tutar > MaxTutar * 100)
         return hata(GecersizTutar, u"Geçersiz satır tutarı."_s);
+    if (m_fis->toplam + tutar > MaxFisToplamKurus)
+        return hata(
+            GecersizTutar, u"Fiş toplamı %1 sınırını aşıyor."_s.arg(para(MaxFisToplamKurus)));
     m_fis->satirlar.append({*plu, *adet, *fiyat, tutar});
     m_fis->toplam += tutar;
     return basarili(u"PLU %1: %2"_s.arg(*plu).arg(para(tutar)));
@@ -371,6 +410,8 @@ SimulatedRegister::Answer SimulatedRegister::rapor(int connection, const QString
         return hata(KasiyerYok, u"Kasiyer girişi yapılmamış."_s);
     if (m_fis)
         return hata(AcikFisVar, u"Açık fiş varken rapor alınamaz."_s);
+    if (tur == u"ZRaporu"_s && m_sonZ >= MaxZNo)
+        return hata(MaliHafizaDolu, u"Mali hafıza dolu: %1 Z raporu alınmış."_s.arg(MaxZNo));
     QJsonObject entry = gunOzeti();
     entry.insert(u"tur"_s, tur);
     entry.insert(u"terminal"_s, m_baglananlar.value(connection));

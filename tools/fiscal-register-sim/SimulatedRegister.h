@@ -35,6 +35,7 @@ public:
         OdemeYetersiz = 26,
         FisBos = 27,
         FisBaskaBaglantida = 28,
+        MaliHafizaDolu = 30,
     };
 
     struct Answer
@@ -112,7 +113,9 @@ private:
     static QJsonArray satirlarJson(const Fis &fis);
     QJsonObject gunOzeti() const;
     void journal(const QJsonObject &entry);
-    void replay(const QJsonObject &entry);
+    // Takes one journal line into the register's state; the reason when the line holds a
+    // value no register could have written (a total above the limit, a Z number out of range).
+    std::optional<QString> replay(const QJsonObject &entry);
 
     QString m_journalPath;
     QFile m_journal;

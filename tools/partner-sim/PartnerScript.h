@@ -14,7 +14,8 @@
 //   "miles":         {"answers": {"<tk>": "text"}, "default": "text"}
 //   "sms":           {"answer": "text"}
 // Each may carry "fault": not-xml, empty, children, soap-fault, non-numeric, missing-result,
-// http-500 or silent (the request is never answered).
+// http-500, silent (the request is never answered), oversized or oversized-chunked (an answer
+// of 6 MB, with or without its length).
 class PartnerScript
 {
 public:

@@ -15,12 +15,15 @@
 #include <QUrlQuery>
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
+#include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <cstdio>
 #include <httplib.h>
 #include <iostream>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <thread>
 
 using namespace Qt::StringLiterals;
@@ -155,6 +158,24 @@ bool commonFault(const QString &fault, httplib::Response &res)
     }
     if (fault == u"empty"_s) {
         res.set_content("", "text/plain");
+        return true;
+    }
+    // Larger than any partner answer the booth accepts, with its length announced or sent in
+    // chunks without one.
+    constexpr size_t oversized = 6 * 1024 * 1024;
+    if (fault == u"oversized"_s) {
+        res.set_content(std::string(oversized, 'x'), "text/xml");
+        return true;
+    }
+    if (fault == u"oversized-chunked"_s) {
+        res.set_chunked_content_provider("text/xml", [](size_t offset, httplib::DataSink &sink) {
+            if (offset >= oversized) {
+                sink.done();
+                return true;
+            }
+            const std::string chunk(64 * 1024, 'x');
+            return sink.write(chunk.data(), chunk.size());
+        });
         return true;
     }
     return false;
@@ -362,6 +383,16 @@ private:
     Journal m_journal;
 };
 
+// A port as given on the command line: a whole number from 0 to 65535, nothing else.
+std::optional<int> portOf(const std::string &text)
+{
+    if (text.empty() || text.size() > 5
+        || !std::all_of(text.begin(), text.end(), [](unsigned char c) { return std::isdigit(c); }))
+        return std::nullopt;
+    const int port = std::stoi(text);
+    return port <= 65535 ? std::optional<int>(port) : std::nullopt;
+}
+
 int usage()
 {
     std::cerr << "usage: partner-sim --script FILE --journal FILE [--http-port N]\n"
@@ -385,11 +416,15 @@ int main(int argc, char **argv)
             script = value;
         else if (arg == "--journal")
             journal = value;
-        else if (arg == "--http-port")
-            httpPort = std::stoi(value);
-        else if (arg == "--https-port")
-            httpsPort = std::stoi(value);
-        else if (arg == "--cert")
+        else if (arg == "--http-port" || arg == "--https-port") {
+            const std::optional<int> port = portOf(value);
+            if (!port) {
+                std::cerr << "partner-sim: " << arg << " needs a port from 0 to 65535, not \""
+                          << value << "\"\n";
+                return usage();
+            }
+            (arg == "--http-port" ? httpPort : httpsPort) = *port;
+        } else if (arg == "--cert")
             cert = value;
         else if (arg == "--key")
             key = value;
