@@ -668,13 +668,14 @@ void RecordSet::deleteRow(const Row &row)
             table, m_fields.first().name, row.original.at(0).toString()));
 }
 
-void RecordSet::checkStorable(const SqlDialect &dialect, const FieldDef &field,
-                              const QVariant &value)
+void RecordSet::checkStorable(
+    const SqlDialect &dialect, const FieldDef &field, const QVariant &value)
 {
     if (!dialect.textHoldsNul() && value.metaType().id() == QMetaType::QString
         && value.toString().contains(QChar(0)))
-        throw NeskError(u"%1 alanındaki metin NUL karakteri içeriyor; bu karakter saklanamaz."_s
-                            .arg(field.name));
+        throw NeskError(
+            u"%1 alanındaki metin NUL karakteri içeriyor; bu karakter saklanamaz."_s.arg(
+                field.name));
 }
 
 QVariant RecordSet::originalAt(int row, int index) const

@@ -28,10 +28,12 @@ protected:
         db.execute(u"SET client_min_messages = warning"_s);
         db.execute(u"CREATE TABLE DDT_MASTER (ID INTEGER PRIMARY KEY, NAME VARCHAR(50), "
                    "AMOUNT NUMERIC(12,2))"_s);
-        db.execute(u"INSERT INTO DDT_MASTER VALUES (1, 'Bir', 10), (2, 'İki', 20), (3, 'Üç', 30)"_s);
+        db.execute(
+            u"INSERT INTO DDT_MASTER VALUES (1, 'Bir', 10), (2, 'İki', 20), (3, 'Üç', 30)"_s);
         db.execute(u"CREATE TABLE DDT_DETAIL (ID SERIAL PRIMARY KEY, MASTERID INTEGER NOT NULL, "
                    "NOTE VARCHAR(100))"_s);
-        db.execute(u"INSERT INTO DDT_DETAIL (MASTERID, NOTE) VALUES (1, 'a'), (1, 'b'), (2, 'c')"_s);
+        db.execute(
+            u"INSERT INTO DDT_DETAIL (MASTERID, NOTE) VALUES (1, 'a'), (1, 'b'), (2, 'c')"_s);
         db.execute(u"CREATE TABLE DDT_THIRD (ID INTEGER PRIMARY KEY, QTY INTEGER "
                    "CONSTRAINT DDT_THIRD_QTY CHECK (QTY >= 0))"_s);
         db.execute(u"INSERT INTO DDT_THIRD VALUES (1, 1), (2, 2)"_s);
@@ -45,8 +47,8 @@ protected:
         db.setSessionValues({});
     }
 
-    std::unique_ptr<TDDSet> member(TDDTransaction &transaction, const QString &table,
-                                   const QString &order = u"ID"_s)
+    std::unique_ptr<TDDSet> member(
+        TDDTransaction &transaction, const QString &table, const QString &order = u"ID"_s)
     {
         auto set = std::make_unique<TDDSet>(&prompt);
         set->setConnection(&db);
@@ -116,8 +118,8 @@ TEST_F(TDDTransactionTest, PostWritesEveryMembersChangesInOneTransactionAndEmpti
     EXPECT_TRUE(transaction.Post());
     EXPECT_EQ(rows(u"SELECT ID, NAME, AMOUNT FROM DDT_MASTER ORDER BY ID"_s),
         u"1|Bir'inci|12.75;2|İki|20;%1|Dört|0"_s.arg(newKey));
-    EXPECT_EQ(rows(u"SELECT MASTERID, NOTE FROM DDT_DETAIL WHERE ID = 4"_s),
-        u"%1|yeni"_s.arg(newKey));
+    EXPECT_EQ(
+        rows(u"SELECT MASTERID, NOTE FROM DDT_DETAIL WHERE ID = 4"_s), u"%1|yeni"_s.arg(newKey));
     for (const TDDSet *set : {master.get(), detail.get()}) {
         EXPECT_TRUE(set->insertedRecords().isEmpty() && set->updatedRecords().isEmpty()
             && set->deletedRecords().isEmpty() && set->modifiedFields().isEmpty());
@@ -173,8 +175,8 @@ TEST_F(TDDTransactionTest, KeysKeepTheirTypeAndAWriteThatFindsNoRowFails)
     {
         const char *name;
         const char *keyType;
-        QVariant key;     // the row the change is meant for
-        QVariant other;   // a row a key cut to 32 bits or read as 0 would hit
+        QVariant key; // the row the change is meant for
+        QVariant other; // a row a key cut to 32 bits or read as 0 would hit
         QVariant deleted; // the row deleted
     } cases[] = {
         {"uuid", "UUID", QUuid::fromString(u"{6f1c2a52-3d6e-4b8e-9a51-0d2f1b7c9e01}"_s),

@@ -13,8 +13,8 @@ using namespace Qt::StringLiterals;
 
 void PrintTo(const AuditRow &row, std::ostream *os)
 {
-    *os << QStringList {row.date.toString(Qt::ISODate), row.time, row.user, row.action,
-        row.table, row.recordKey, row.changes, row.listing}
+    *os << QStringList {row.date.toString(Qt::ISODate), row.time, row.user, row.action, row.table,
+        row.recordKey, row.changes, row.listing}
                .join(u" | "_s)
                .toStdString();
 }
@@ -75,7 +75,7 @@ protected:
     }
 
     AuditRow row(const QString &action, const QString &table, const QString &key,
-                 const QString &changes, const QString &listing)
+        const QString &changes, const QString &listing)
     {
         return {QDate(2026, 7, 1), u"14:30:05"_s, userCut, action, table, key, changes, listing};
     }
@@ -179,8 +179,9 @@ TEST_F(TableAuditLogTest, RowsFollowTheWriteTheyDescribe)
         transaction.Post();
         EXPECT_EQ(logRows().size(), 2);
         EXPECT_EQ(logRows().value(0).action, u"YENILE"_s);
-        EXPECT_EQ(logRows().value(1), row(u"SIL"_s, u"DDA_AUDIT"_s, u"2"_s, u"BD"_s,
-            u"ID          : 2\rNAME        : İkinci\rAMOUNT      : 3\r"_s));
+        EXPECT_EQ(logRows().value(1),
+            row(u"SIL"_s, u"DDA_AUDIT"_s, u"2"_s, u"BD"_s,
+                u"ID          : 2\rNAME        : İkinci\rAMOUNT      : 3\r"_s));
     }
     // A log that cannot be written is reported and the change stands.
     db.execute(u"DELETE FROM LOG; ALTER TABLE LOG RENAME TO LOG_AWAY"_s);

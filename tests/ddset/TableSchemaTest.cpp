@@ -54,9 +54,10 @@ TEST(TableSchemaTest, SqlServerStatements)
         u"ALTER TABLE [T] ALTER COLUMN [NAME] nvarchar(100) NOT NULL"_s);
     EXPECT_EQ(schema.widenColumn(u"A]B"_s, u"NAME"_s, u"varchar"_s, 9, false),
         u"ALTER TABLE [A]]B] ALTER COLUMN [NAME] varchar(9) "_s);
-    EXPECT_THROW(schema.widenColumn(u"T"_s, u"NAME"_s, u"int; DROP TABLE T"_s, 9, false),
-        NeskError);
-    EXPECT_EQ(SqlDialect(SqlDialect::Kind::TSql).firstRowQuery(u"T"_s), u"SELECT TOP 1 * FROM [T]"_s);
+    EXPECT_THROW(
+        schema.widenColumn(u"T"_s, u"NAME"_s, u"int; DROP TABLE T"_s, 9, false), NeskError);
+    EXPECT_EQ(
+        SqlDialect(SqlDialect::Kind::TSql).firstRowQuery(u"T"_s), u"SELECT TOP 1 * FROM [T]"_s);
 }
 
 // Against PostgreSQL the statements run: a table of designed fields is brought into line.
@@ -73,9 +74,9 @@ protected:
         set.setConnection(&db);
         set.setName(u"tSchema"_s);
         set.eTableName = u"DDS_SCHEMA"_s;
-        set.designedFields = {{u"ID"_s, ftInteger}, {u"NAME"_s, ftWideString, 100},
-            {u"CODE"_s, ftWideString, 20}, {u"NOTE"_s, ftWideString, 30},
-            {u"WIDE"_s, ftWideString, 40}};
+        set.designedFields
+            = {{u"ID"_s, ftInteger}, {u"NAME"_s, ftWideString, 100}, {u"CODE"_s, ftWideString, 20},
+                {u"NOTE"_s, ftWideString, 30}, {u"WIDE"_s, ftWideString, 40}};
     }
 
     void TearDown() override
@@ -136,11 +137,10 @@ TEST_F(TableSchemaAdjustTest, AFailingAlterLeavesTheTableAsItWas)
 
 TEST_F(TableSchemaAdjustTest, AddingCreatesAColumnForEveryMissingField)
 {
-    set.designedFields
-        = {{u"ID"_s, ftInteger}, {u"TITLE"_s, ftWideString, 40}, {u"QTY"_s, ftSmallint},
-            {u"PRICE"_s, ftBCD}, {u"UID"_s, ftGuid}, {u"ACTIVE"_s, ftBoolean},
-            {u"SEEN"_s, ftDateTime}, {u"COUNTER"_s, ftLongWord},
-            {u"TOTAL"_s, ftFloat, 0, DesignedField::computedTag, u"QTY * PRICE"_s}};
+    set.designedFields = {{u"ID"_s, ftInteger}, {u"TITLE"_s, ftWideString, 40},
+        {u"QTY"_s, ftSmallint}, {u"PRICE"_s, ftBCD}, {u"UID"_s, ftGuid}, {u"ACTIVE"_s, ftBoolean},
+        {u"SEEN"_s, ftDateTime}, {u"COUNTER"_s, ftLongWord},
+        {u"TOTAL"_s, ftFloat, 0, DesignedField::computedTag, u"QTY * PRICE"_s}};
     // The first open fails (the statement names a column the table lacks), so the columns
     // are added and the set opens again.
     set.eColumns = u"ID, TITLE"_s;

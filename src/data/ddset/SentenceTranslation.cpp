@@ -23,8 +23,8 @@ QString sentenceKey(const QString &message)
 QString lookUp(Connection &connection, const QString &language, const QString &key)
 {
     const SqlDialect dialect = connection.dialect();
-    QSqlQuery sentence = connection.execute(
-        u"SELECT LANGSENTID FROM LANGSENT WHERE LANGSENT = ?"_s, {key});
+    QSqlQuery sentence
+        = connection.execute(u"SELECT LANGSENTID FROM LANGSENT WHERE LANGSENT = ?"_s, {key});
     QVariant id;
     if (sentence.next()) {
         id = sentence.value(0);

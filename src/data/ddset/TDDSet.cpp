@@ -917,8 +917,7 @@ void TDDSet::widenColumns(Connection &connection)
         const int size = current.field(index).size;
         if (size <= 0 || size >= designed.size)
             continue;
-        QSqlQuery type
-            = connection.execute(schema.columnTypeQuery(), {eTableName, designed.name});
+        QSqlQuery type = connection.execute(schema.columnTypeQuery(), {eTableName, designed.name});
         if (!type.next())
             continue;
         statements << schema.widenColumn(eTableName, designed.name, type.value(0).toString(),

@@ -146,8 +146,8 @@ void TableAuditLog::write(Connection &connection, const AuditRow &row, Prompt *p
         columns << dialect.quoteIdentifier(QString::fromLatin1(column));
     const QString insert = u"INSERT INTO %1 (%2) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"_s.arg(
         dialect.quoteIdentifier(u"LOG"_s), columns.join(u", "_s));
-    const QVariantList values {row.date, row.time, row.user, row.action, row.table,
-        row.recordKey, row.changes, row.listing};
+    const QVariantList values {row.date, row.time, row.user, row.action, row.table, row.recordKey,
+        row.changes, row.listing};
     // Inside the change's transaction a failed insert would spoil the transaction on some
     // engines; the savepoint keeps the change and drops only the log row.
     const bool inTransaction = connection.inTransaction();

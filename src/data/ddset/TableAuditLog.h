@@ -15,14 +15,14 @@ class RecordSet;
 // One row of the LOG table: who changed or deleted which record of which table, and how.
 struct AuditRow
 {
-    QDate date;          // TARIH
-    QString time;        // SAAT
-    QString user;        // [USER]
-    QString action;      // ISLEM: "YENILE" or "SIL"
-    QString table;       // [TABLE]
-    QString recordKey;   // KAYITNO
-    QString changes;     // DEGISIKLIK
-    QString listing;     // ICERIK1
+    QDate date; // TARIH
+    QString time; // SAAT
+    QString user; // [USER]
+    QString action; // ISLEM: "YENILE" or "SIL"
+    QString table; // [TABLE]
+    QString recordKey; // KAYITNO
+    QString changes; // DEGISIKLIK
+    QString listing; // ICERIK1
 
     bool operator==(const AuditRow &) const = default;
 };
@@ -34,8 +34,8 @@ class TableAuditLog
 public:
     // The row of an edited record (the set in edit state); none when nothing but blob fields
     // changed. `user` is the session's user name.
-    static std::optional<AuditRow> editRow(const RecordSet &set, const QString &table,
-                                           const QString &user);
+    static std::optional<AuditRow> editRow(
+        const RecordSet &set, const QString &table, const QString &user);
     // The row of the record about to be deleted (the set's current record).
     static AuditRow deleteRow(const RecordSet &set, const QString &table, const QString &user);
 

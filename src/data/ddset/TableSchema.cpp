@@ -52,8 +52,8 @@ std::optional<QString> TableSchema::columnType(const DesignedField &field) const
     }
 }
 
-std::optional<QString> TableSchema::addColumn(const QString &table,
-                                              const DesignedField &field) const
+std::optional<QString> TableSchema::addColumn(
+    const QString &table, const DesignedField &field) const
 {
     const std::optional<QString> type = columnType(field);
     if (!type)
@@ -61,17 +61,16 @@ std::optional<QString> TableSchema::addColumn(const QString &table,
     const QString column = m_dialect.quoteIdentifier(field.name);
     QString definition;
     if (field.tag == DesignedField::computedTag)
-        definition = m_dialect.isTSql()
-            ? u" "_s + column + u" AS "_s + field.defaultExpression
-            : u" "_s + column + u' ' + *type + u" GENERATED ALWAYS AS ("_s
-                + field.defaultExpression + u") STORED"_s;
+        definition = m_dialect.isTSql() ? u" "_s + column + u" AS "_s + field.defaultExpression
+                                        : u" "_s + column + u' ' + *type
+                + u" GENERATED ALWAYS AS ("_s + field.defaultExpression + u") STORED"_s;
     else
         definition = u" "_s + column + u' ' + *type;
     return u"ALTER TABLE "_s + m_dialect.quoteIdentifier(table) + u" ADD "_s + definition;
 }
 
 QString TableSchema::widenColumn(const QString &table, const QString &column,
-                                 const QString &dataType, int size, bool notNull) const
+    const QString &dataType, int size, bool notNull) const
 {
     // The type name comes from the server's catalogue; anything but a plain name is refused
     // rather than written into the statement.

@@ -27,7 +27,10 @@ struct DesignedField
 class TableSchema
 {
 public:
-    explicit TableSchema(SqlDialect dialect) : m_dialect(dialect) {}
+    explicit TableSchema(SqlDialect dialect)
+        : m_dialect(dialect)
+    {
+    }
 
     // The column type of a field kind; none for a kind the table has no column for.
     std::optional<QString> columnType(const DesignedField &field) const;
@@ -37,7 +40,7 @@ public:
     // whose ALTER COLUMN would otherwise drop it). The data type is the catalogue's name of
     // the column's type.
     QString widenColumn(const QString &table, const QString &column, const QString &dataType,
-                        int size, bool notNull) const;
+        int size, bool notNull) const;
     // Type name and nullability of a column; table and column are bound.
     QString columnTypeQuery() const;
 
