@@ -180,7 +180,7 @@ TEST_F(TDDTransactionTest, KeysKeepTheirTypeAndAWriteThatFindsNoRowFails)
         QVariant deleted; // the row deleted
     } cases[] = {
         {"uuid", "UUID", QUuid::fromString(u"{6f1c2a52-3d6e-4b8e-9a51-0d2f1b7c9e01}"_s),
-            QUuid::fromString(u"{00000000-0000-0000-0000-000000000000}"_s),
+            QUuid::fromString(u"{00000000-0000-0000-0000-000000000001}"_s),
             QUuid::fromString(u"{7a000000-0000-0000-0000-000000000007}"_s)},
         {"text", "VARCHAR(20)", u"K-'ö'"_s, u"0"_s, u"Z"_s},
         {"bigint", "BIGINT", qlonglong(5'000'000'001), qlonglong(705'032'705), qlonglong(7)},

@@ -89,7 +89,7 @@ protected:
     QString columns()
     {
         QSqlQuery query = db.execute(
-            u"SELECT column_name, data_type, character_maximum_length, is_nullable "
+            u"SELECT column_name, data_type, COALESCE(character_maximum_length::text, ''), is_nullable "
             "FROM information_schema.columns WHERE table_name = 'dds_schema' "
             "AND table_schema = ANY (current_schemas(true)) ORDER BY ordinal_position"_s);
         QStringList result;
