@@ -49,7 +49,11 @@ public:
     // Turns a failed query's error into a DbError, closing the connection when it was lost.
     [[noreturn]] void raise(const QSqlError &error);
 
+    // A Transaction of the program is open on this connection.
+    bool inTransaction() const { return m_transactionOpen; }
+
 private:
+    friend class Transaction;
     void configure();
 
     QString m_name;
@@ -57,4 +61,5 @@ private:
     QString m_connectionString;
     bool m_configured = false;
     QVariantMap m_sessionValues;
+    bool m_transactionOpen = false;
 };

@@ -3,12 +3,15 @@
 #include "data/Connection.h"
 #include "data/DbError.h"
 #include "data/NeskError.h"
+#include "data/Transaction.h"
 
 #include <QDateTime>
 #include <QLocale>
 #include <QSqlField>
 #include <QSqlRecord>
 #include <QtEndian>
+
+#include <optional>
 
 using namespace Qt::StringLiterals;
 
@@ -214,6 +217,9 @@ void RecordSet::open()
     // Bookmarks count the rows as read, so a reopened set finds the same positions again.
     m_nextRowId = 1;
     if (m_cursorType == CursorType::Static) {
+        // The driver knows the row count of a static result: the rows are placed once.
+        if (m_query.size() > 0)
+            m_rows.reserve(m_query.size());
         while (fetchOne()) { }
         m_query.finish();
         m_current = -1;
@@ -243,12 +249,12 @@ bool RecordSet::fetchOne()
     row.values.reserve(m_fields.size());
     for (int i = 0; i < m_fields.size(); ++i)
         row.values.append(m_query.value(i));
+    // The original shares the values' storage until an edit changes them.
     row.original = row.values;
     row.id = m_nextRowId++;
     if (m_cursorType == CursorType::ForwardOnly)
-        m_rows = {row};
-    else
-        m_rows.append(row);
+        m_rows.clear();
+    m_rows.append(std::move(row));
     return true;
 }
 
@@ -567,7 +573,13 @@ void RecordSet::post()
         row.original = QVariantList(m_fields.size());
     }
     if (m_lockType == LockType::Optimistic) {
+        std::optional<Transaction> transaction;
+        if (writeNeedsTransaction() && !m_connection->inTransaction())
+            transaction.emplace(*m_connection);
         writeRow(row, isNew);
+        doAfterWrite();
+        if (transaction)
+            transaction->commit();
     } else if (isNew) {
         row.inserted = true;
     } else {
@@ -606,6 +618,7 @@ void RecordSet::writeRow(Row &row, bool isNew)
         if (f.has(FieldDef::Calculated) || f.has(FieldDef::ReadOnly))
             continue;
         const QVariant &v = row.values.at(i);
+        checkStorable(dialect, f, v);
         const bool take = isNew ? !(v.isNull() || !v.isValid()) : !sameValue(v, row.original.at(i));
         if (!take)
             continue;
@@ -655,6 +668,39 @@ void RecordSet::deleteRow(const Row &row)
             table, m_fields.first().name, row.original.at(0).toString()));
 }
 
+void RecordSet::checkStorable(
+    const SqlDialect &dialect, const FieldDef &field, const QVariant &value)
+{
+    if (!dialect.textHoldsNul() && value.metaType().id() == QMetaType::QString
+        && value.toString().contains(QChar(0)))
+        throw NeskError(
+            u"%1 alanındaki metin NUL karakteri içeriyor; bu karakter saklanamaz."_s.arg(
+                field.name));
+}
+
+QVariant RecordSet::originalAt(int row, int index) const
+{
+    if (row < 0 || row >= m_rows.size() || index < 0 || index >= m_fields.size())
+        return {};
+    return m_rows[row].original.at(index);
+}
+
+void RecordSet::acceptBatch(const QList<QPair<QByteArray, QVariant>> &keys)
+{
+    for (const auto &[bookmark, key] : keys) {
+        const int row = rowOf(bookmark);
+        if (row >= 0 && !m_fields.isEmpty())
+            m_rows[row].values[0] = toFieldType(m_fields.first(), key);
+    }
+    for (Row &row : m_rows) {
+        row.original = row.values;
+        row.inserted = false;
+        row.modified = false;
+    }
+    m_deletedRows.clear();
+    notifyObservers(-1);
+}
+
 void RecordSet::cancel()
 {
     if (m_state != State::Edit && m_state != State::Insert)
@@ -686,9 +732,15 @@ bool RecordSet::deleteRecord()
         return false;
     const Row &row = m_rows[m_current];
     if (!row.inserted) {
-        if (m_lockType == LockType::Optimistic)
+        if (m_lockType == LockType::Optimistic) {
+            std::optional<Transaction> transaction;
+            if (writeNeedsTransaction() && !m_connection->inTransaction())
+                transaction.emplace(*m_connection);
             deleteRow(row);
-        else
+            doAfterWrite();
+            if (transaction)
+                transaction->commit();
+        } else
             m_deletedRows.append(row);
     }
     m_rows.removeAt(m_current);

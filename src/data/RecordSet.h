@@ -12,6 +12,7 @@
 #include <functional>
 
 class Connection;
+class SqlDialect;
 
 // A field of a record set: what the server said about a result column, plus the settings a
 // program gives a field (default expression, display format), which survive a reopen.
@@ -171,9 +172,27 @@ public:
     virtual void setFilterText(const QString &text);
     virtual void setFiltered(bool filtered);
 
+    // Throws NeskError naming the field when the connection's engine cannot store the value
+    // as it is (a NUL character in a PostgreSQL text column).
+    static void checkStorable(const SqlDialect &dialect, const FieldDef &field,
+                              const QVariant &value);
+
 protected:
     // The table that posts, deletes and resyncs write to; empty means the set is read-only.
     virtual QString updateTableName() const { return {}; }
+
+    // With the optimistic lock type: whether a post or delete and doAfterWrite() share one
+    // database transaction (begun here unless the connection is in one already), and what a
+    // derived set writes beside the row, after the row's own statement succeeded.
+    virtual bool writeNeedsTransaction() const { return false; }
+    virtual void doAfterWrite() {}
+
+    // Rows by bookmark, without moving to them (a move reopens details and fires events).
+    int rowOf(const QByteArray &bookmark) const;
+    QVariant originalAt(int row, int index) const;
+    // Records that a batch writer stored the client's changes: rows become as in the database,
+    // with the values given (identities the server assigned) put in first.
+    void acceptBatch(const QList<QPair<QByteArray, QVariant>> &keys);
 
     // Hooks of a derived set. The base behaviour fires the matching event. A before hook of
     // insert, edit or delete that returns false stops the change silently.
@@ -212,7 +231,6 @@ private:
     void resolveFieldFlags();
     void writeRow(Row &row, bool isNew);
     void deleteRow(const Row &row);
-    int rowOf(const QByteArray &bookmark) const;
     void scrollTo(int row);
     QString keyCondition() const;
     void reopenDetails();

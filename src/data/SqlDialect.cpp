@@ -119,3 +119,23 @@ QString SqlDialect::lockRowsInKeyOrder(
         .arg(table, keyColumn, tableHint(QStringLiteral("UPDLOCK, ROWLOCK")), keys,
             isTSql() ? QString() : QStringLiteral(" FOR UPDATE"));
 }
+
+QString SqlDialect::savepoint(const QString &name) const
+{
+    return (isTSql() ? u"SAVE TRANSACTION "_s : u"SAVEPOINT "_s) + name;
+}
+
+QString SqlDialect::rollbackToSavepoint(const QString &name) const
+{
+    return (isTSql() ? u"ROLLBACK TRANSACTION "_s : u"ROLLBACK TO SAVEPOINT "_s) + name;
+}
+
+QString SqlDialect::releaseSavepoint(const QString &name) const
+{
+    return isTSql() ? QString() : u"RELEASE SAVEPOINT "_s + name;
+}
+
+QString SqlDialect::firstRowQuery(const QString &table) const
+{
+    return u"SELECT "_s + topClause(1) + u"* FROM "_s + quoteIdentifier(table) + limitClause(1);
+}

@@ -51,6 +51,15 @@ public:
     // the transaction, in ascending key order, so that every writer takes them in the same
     // order and none waits for another in a circle.
     QString lockRowsInKeyOrder(const QString &table, const QString &keyColumn, int count) const;
+    // A point inside a transaction to which a failed statement can be rolled back without
+    // losing the rest of the transaction. Releasing is empty on T-SQL, which has no such step.
+    QString savepoint(const QString &name) const;
+    QString rollbackToSavepoint(const QString &name) const;
+    QString releaseSavepoint(const QString &name) const;
+    // Whether a text column can hold the character U+0000 (PostgreSQL's cannot).
+    bool textHoldsNul() const { return isTSql(); }
+    // The first row of a table, with every column: "SELECT TOP 1 * FROM [T]".
+    QString firstRowQuery(const QString &table) const;
     // Run once after connecting; empty when the engine has no such setting.
     QString sessionSetup() const;
 

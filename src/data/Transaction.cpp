@@ -13,12 +13,15 @@ Transaction::Transaction(Connection &connection) : m_connection(connection)
     if (!db.transaction())
         m_connection.raise(db.lastError());
     m_open = true;
+    m_connection.m_transactionOpen = true;
 }
 
 Transaction::~Transaction()
 {
     if (m_open && m_connection.isConnected())
         m_connection.database().rollback();
+    if (m_open)
+        m_connection.m_transactionOpen = false;
 }
 
 void Transaction::commit()
@@ -27,4 +30,5 @@ void Transaction::commit()
     if (!db.commit())
         m_connection.raise(db.lastError());
     m_open = false;
+    m_connection.m_transactionOpen = false;
 }

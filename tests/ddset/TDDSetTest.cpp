@@ -291,7 +291,7 @@ TEST_F(TDDSetTest, TransactionMembersRecordTheirChangesAndRefuseFilters)
     EXPECT_TRUE(set.modifiedFields().isEmpty());
     EXPECT_FALSE(set.HasChanges());
 
-    // An edit is listed once with the names of its changed fields, tagged by bookmark value.
+    // An edit is listed once with the names of its changed fields, tagged by its bookmark.
     set.first();
     ASSERT_TRUE(set.edit());
     set.setValue(u"NOTE"_s, u"not"_s);
@@ -301,7 +301,7 @@ TEST_F(TDDSetTest, TransactionMembersRecordTheirChangesAndRefuseFilters)
     set.post();
     EXPECT_EQ(set.updatedRecords(), QList<QByteArray> {set.bookmark()});
     ASSERT_EQ(set.modifiedFields().size(), 1);
-    EXPECT_EQ(set.modifiedFields().first().first, set.GetBookmarkValue());
+    EXPECT_EQ(set.modifiedFields().first().first, set.bookmark());
     EXPECT_EQ(set.modifiedFields().first().second, u"QTY,NOTE"_s);
     // Cached: nothing reached the database.
     EXPECT_EQ(lookup(u"SELECT QTY FROM DDS_PORTAL WHERE PORTALID = 1"_s).toInt(), 1);
@@ -310,7 +310,7 @@ TEST_F(TDDSetTest, TransactionMembersRecordTheirChangesAndRefuseFilters)
 
     set.moveTo(2);
     ASSERT_TRUE(set.deleteRecord());
-    EXPECT_EQ(set.deletedRecords(), QList<qint32> {3});
+    EXPECT_EQ(set.deletedRecords(), QVariantList {3});
 
     set.setFilterText(u"QTY = 1"_s);
     set.setFiltered(true);

@@ -1,16 +1,23 @@
 #include "data/ddset/TDDSet.h"
 
 #include "data/Connection.h"
+#include "data/DbError.h"
 #include "data/NeskError.h"
 #include "data/Prompt.h"
 #include "data/SqlDialect.h"
+#include "data/Transaction.h"
+#include "data/ddset/FieldTypeName.h"
+#include "data/ddset/SentenceTranslation.h"
 #include "data/ddset/TDDTransaction.h"
 
 #include <QDateTime>
 #include <QLocale>
 #include <QRegularExpression>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QtDebug>
+
+#include <map>
 
 using namespace Qt::StringLiterals;
 
@@ -18,6 +25,7 @@ namespace {
 
 Connection *defaultConnection = nullptr;
 Prompt *defaultPrompt = nullptr;
+std::function<void(const QStringList &)> diagnosticSink;
 
 // Longer table expressions are derived tables and stay as written.
 constexpr int maxBracketedTableName = 30;
@@ -388,6 +396,31 @@ void TDDSet::clearChangeLists()
     FDelRecords.clear();
     FInsRecords.clear();
     FUpdRecords.clear();
+    // The names are tagged with bookmarks of rows that are gone; a reopened set hands the same
+    // bookmarks to other rows.
+    FModifiedFields.clear();
+    FPendingAudit.clear();
+    FWrittenAudit.clear();
+    FInsertedKeys.clear();
+}
+
+QString TDDSet::sessionUserName() const
+{
+    return sessionValue(u"SessionUserName"_s).toString();
+}
+
+bool TDDSet::writeNeedsTransaction() const
+{
+    return !sessionUserName().isEmpty();
+}
+
+void TDDSet::doAfterWrite()
+{
+    if (!m_auditForWrite || !connection())
+        return;
+    const AuditRow row = *m_auditForWrite;
+    m_auditForWrite.reset();
+    TableAuditLog::write(*connection(), row, m_prompt ? m_prompt : defaultPrompt);
 }
 
 void TDDSet::doBeforeOpen()
@@ -466,9 +499,20 @@ bool TDDSet::doBeforeDelete()
     if (!eAllowedUpdateKinds.testFlag(ukDelete) || transactionReadOnly())
         return false;
     RecordSet::doBeforeDelete();
-    FDeleteRecId = value(0);
+    // The row in the table still carries the key it was fetched with.
+    FDeleteRecId = oldValue(0);
     FDeleteRecBM = bookmark();
     useDefaultConnection();
+    m_auditForWrite.reset();
+    const QString user = sessionUserName();
+    // A row held only on the client was never in the table: its deletion is no change to it.
+    if (!user.isEmpty() && !FInsertedRecords.contains(FDeleteRecBM)) {
+        AuditRow row = TableAuditLog::deleteRow(*this, TableNameFind(), user);
+        if (lockType() == LockType::BatchOptimistic)
+            FPendingAudit.append(row);
+        else
+            m_auditForWrite = row;
+    }
     return true;
 }
 
@@ -546,18 +590,35 @@ void TDDSet::doBeforePost()
         }
         Fmdfields = names;
     }
+
+    m_auditForWrite.reset();
+    const QString user = sessionUserName();
+    if (!user.isEmpty() && state() == State::Edit && !FInsertedRecords.contains(bookmark())) {
+        if (std::optional<AuditRow> row = TableAuditLog::editRow(*this, TableNameFind(), user)) {
+            if (lockType() == LockType::BatchOptimistic)
+                FPendingAudit.append(*row);
+            else
+                m_auditForWrite = row;
+        }
+    }
 }
 
 void TDDSet::doAfterPost()
 {
     RecordSet::doAfterPost();
-    if (!m_transaction)
+    // Without cached updates the post has written the record: nothing is left to list.
+    if (!m_transaction || lockType() != LockType::BatchOptimistic) {
+        Fmdfields.reset();
+        FIsNewRow = false;
+        FLastPostBookmark.clear();
         return;
+    }
     if (Fmdfields && !Fmdfields->isEmpty()) {
-        const qint64 tag = GetBookmarkValue();
+        // Keyed by the bookmark itself: its numeric value repeats (rows 11 and 2561 share one).
+        const QByteArray tag = bookmark();
         const QString names = Fmdfields->join(u',');
         auto entry = std::find_if(FModifiedFields.begin(), FModifiedFields.end(),
-            [tag](const auto &e) { return e.first == tag; });
+            [&tag](const auto &e) { return e.first == tag; });
         if (entry == FModifiedFields.end())
             FModifiedFields.append({tag, names});
         else
@@ -579,18 +640,19 @@ void TDDSet::doAfterPost()
 void TDDSet::doAfterDelete()
 {
     RecordSet::doAfterDelete();
-    if (!m_transaction || !FDeleteRecId)
+    if (!m_transaction || !FDeleteRecId || lockType() != LockType::BatchOptimistic) {
+        FDeleteRecId.reset();
         return;
+    }
     // A row inserted since the last transaction post never reached the database: forgetting
     // it is all its deletion needs, and a DELETE of its key could hit another row.
     const bool neverWritten = FInsertedRecords.removeAll(FDeleteRecBM) > 0;
     FUpdatedRecords.removeAll(FDeleteRecBM);
-    const qint64 tag = BookmarkValue(FDeleteRecBM);
-    FModifiedFields.removeIf([tag](const auto &entry) { return entry.first == tag; });
+    FModifiedFields.removeIf([this](const auto &entry) { return entry.first == FDeleteRecBM; });
+    // The key is kept as fetched (a GUID, a text or a 64-bit number alike): the DELETE binds it.
     if (!neverWritten && !FDeleteRecId->isNull() && FDeleteRecId->isValid()) {
-        const qint32 id = FDeleteRecId->toInt();
-        if (!FDeletedRecords.contains(id))
-            FDeletedRecords.append(id);
+        if (!FDeletedRecords.contains(*FDeleteRecId))
+            FDeletedRecords.append(*FDeleteRecId);
     }
     FDeleteRecId.reset();
 }
@@ -611,4 +673,291 @@ void TDDSet::doAfterScroll()
 {
     if (FDisableScrollEvents <= 0)
         RecordSet::doAfterScroll();
+}
+
+std::optional<QString> TDDSet::modifiedFieldsOf(const QByteArray &bookmark) const
+{
+    for (const auto &[tag, names] : FModifiedFields)
+        if (tag == bookmark)
+            return names;
+    return std::nullopt;
+}
+
+void TDDSet::writeChanges(Connection &connection)
+{
+    if (FDeletedRecords.isEmpty() && FInsertedRecords.isEmpty() && FUpdatedRecords.isEmpty()
+        && FPendingAudit.isEmpty())
+        return;
+    if (fieldCount() == 0)
+        throw NeskError(u"%1 veri kümesinin anahtar alanı yok"_s.arg(name()));
+    const SqlDialect dialect = connection.dialect();
+    const QString tableName = updateTableName();
+    if (tableName.isEmpty())
+        throw NeskError(u"%1 veri kümesinin yazılacak tablosu yok"_s.arg(name()));
+    const QString table = dialect.quoteIdentifier(tableName);
+    const FieldDef &key = field(0);
+    const QString keyCondition = dialect.quoteIdentifier(key.name) + u" = ?"_s;
+
+    // Rows changed alike share one statement text: it is prepared once for all of them.
+    std::map<QString, QSqlQuery> prepared;
+    const auto run = [&](const QString &sql, const QVariantList &values) -> QSqlQuery & {
+        auto [entry, isNew] = prepared.try_emplace(sql, connection.database());
+        QSqlQuery &query = entry->second;
+        if (isNew) {
+            query.setForwardOnly(true);
+            if (!query.prepare(sql))
+                connection.raise(query.lastError());
+        }
+        for (int i = 0; i < values.size(); ++i)
+            query.bindValue(i, values.at(i));
+        if (!query.exec())
+            connection.raise(query.lastError());
+        return query;
+    };
+
+    // The names of a row's changed fields, with the row's current values bound to them.
+    const auto changedValues = [&](int row, const QString &names, QStringList &columns,
+                                   QVariantList &values) {
+        for (const QString &fieldName : names.split(u',', Qt::SkipEmptyParts)) {
+            const int index = fieldIndex(fieldName);
+            if (index < 0)
+                throw NeskError(u"%1 veri kümesinde %2 alanı yok"_s.arg(name(), fieldName));
+            if (field(index).has(FieldDef::ReadOnly) || field(index).has(FieldDef::Calculated))
+                continue;
+            const QVariant value = valueAt(row, index);
+            checkStorable(dialect, field(index), value);
+            columns << dialect.quoteIdentifier(field(index).name);
+            values << value;
+        }
+    };
+
+    for (const QVariant &keyValue : std::as_const(FDeletedRecords)) {
+        QSqlQuery &query = run(u"DELETE FROM "_s + table + u" WHERE "_s + keyCondition, {keyValue});
+        if (query.numRowsAffected() == 0)
+            throw DbError(u"Silinecek kayıt bulunamadı: %1 %2 = %3"_s.arg(
+                tableName, key.name, keyValue.toString()));
+    }
+    FDelRecords.append(FDeletedRecords);
+    FDeletedRecords.clear();
+
+    for (const QByteArray &bookmark : std::as_const(FInsertedRecords)) {
+        const int row = rowOf(bookmark);
+        const std::optional<QString> names = modifiedFieldsOf(bookmark);
+        if (row < 0 || !names)
+            continue;
+        QStringList columns;
+        QVariantList values;
+        changedValues(row, *names, columns, values);
+        if (columns.isEmpty())
+            continue;
+        const QString insert = u"INSERT INTO "_s + table + u" ("_s + columns.join(u", "_s)
+            + u") VALUES ("_s + QStringList(columns.size(), u"?"_s).join(u", "_s) + u')';
+        if (key.has(FieldDef::AutoIncrement)) {
+            // The server's identity goes back into the row, so that a later edit or delete of
+            // it addresses the row written here.
+            QSqlQuery &query = run(dialect.insertReturningIdentity(insert, key.name), values);
+            if (!query.next() || query.value(0).isNull())
+                throw DbError(u"%1 tablosuna eklenen satırın kimliği okunamadı"_s.arg(tableName));
+            FInsertedKeys.append({bookmark, query.value(0)});
+        } else {
+            run(insert, values);
+        }
+    }
+    FInsRecords.append(FInsertedRecords);
+    FInsertedRecords.clear();
+
+    for (const QByteArray &bookmark : std::as_const(FUpdatedRecords)) {
+        const int row = rowOf(bookmark);
+        const std::optional<QString> names = modifiedFieldsOf(bookmark);
+        if (row < 0 || !names)
+            continue;
+        QStringList columns;
+        QVariantList values;
+        changedValues(row, *names, columns, values);
+        if (columns.isEmpty())
+            continue;
+        // The row is addressed by the key it was fetched with, even when the edit changed it.
+        const QVariant fetchedKey = originalAt(row, 0);
+        values << fetchedKey;
+        QSqlQuery &query = run(u"UPDATE "_s + table + u" SET "_s + columns.join(u" = ?, "_s)
+                + u" = ? WHERE "_s + keyCondition,
+            values);
+        if (query.numRowsAffected() == 0)
+            throw DbError(u"Güncellenecek kayıt bulunamadı: %1 %2 = %3"_s.arg(
+                tableName, key.name, fetchedKey.toString()));
+    }
+    FUpdRecords.append(FUpdatedRecords);
+    FUpdatedRecords.clear();
+
+    // The audit rows follow the changes they describe, inside the same transaction.
+    for (const AuditRow &row : std::as_const(FPendingAudit))
+        TableAuditLog::write(connection, row, m_prompt ? m_prompt : defaultPrompt);
+    FWrittenAudit.append(FPendingAudit);
+    FPendingAudit.clear();
+}
+
+void TDDSet::restoreWrittenLists()
+{
+    FDeletedRecords.append(FDelRecords);
+    FInsertedRecords.append(FInsRecords);
+    FUpdatedRecords.append(FUpdRecords);
+    FDelRecords.clear();
+    FInsRecords.clear();
+    FUpdRecords.clear();
+    FPendingAudit = FWrittenAudit + FPendingAudit;
+    FWrittenAudit.clear();
+    FInsertedKeys.clear();
+}
+
+void TDDSet::acceptWrittenChanges()
+{
+    if (isActive())
+        acceptBatch(FInsertedKeys);
+    clearChangeLists();
+}
+
+void TDDSet::dropChanges()
+{
+    clearChangeLists();
+}
+
+QString TDDSet::DDSetExcStr(const QString &message) const
+{
+    const QString language = sessionValue(u"SessionLanguage"_s).toString();
+    if (!connection())
+        return message;
+    return TranslateSentence(*connection(), language, message);
+}
+
+void TDDSet::setDiagnosticSink(std::function<void(const QStringList &)> sink)
+{
+    diagnosticSink = std::move(sink);
+}
+
+QStringList TDDSet::CheckForInvalidData() const
+{
+    QStringList lines {u"çok adımlı işlem hatalar üretti. Her bir durum değerini denetleyin /*"_s};
+    for (int i = 0; i < fieldCount(); ++i) {
+        const FieldDef &f = field(i);
+        const QVariant v = value(i);
+        const bool null = !v.isValid() || v.isNull();
+        const QString text = null ? QString()
+            : f.isFloat()         ? QLocale().toString(v.toDouble(), 'g', 17)
+                                  : v.toString();
+        const QString line = u"%1 (%2) size(%3) : %4"_s.arg(
+            f.name, FieldTypeName(FieldTypeOf(f)), QString::number(f.size), text);
+        bool ok = true;
+        if (f.isFloat()) {
+            QLocale().toDouble(text, &ok);
+            if (!ok)
+                lines << line;
+        } else if (f.isInteger()) {
+            text.toInt(&ok);
+            if (!ok)
+                lines << line;
+        } else if (f.isString() && !null && f.size > 0 && text.size() > f.size) {
+            lines << line + u" - %1 karakter fazla girilmiş"_s.arg(text.size() - f.size);
+        }
+    }
+    lines << u"çok adımlı işlem hatalar üretti. Her bir durum değerini denetleyin */"_s;
+    if (diagnosticSink)
+        diagnosticSink(lines);
+    else
+        qInfo().noquote() << lines.join(u'\n');
+    return lines;
+}
+
+bool TDDSet::OpenFix()
+{
+    if (isActive())
+        return false;
+    try {
+        open();
+    } catch (const NeskError &) {
+        // Whatever stopped the open, the table may lack designed columns.
+        AlterTable();
+        return false;
+    }
+    ModifyTable();
+    return true;
+}
+
+bool TDDSet::ModifyTable()
+{
+    useDefaultConnection();
+    if (!connection())
+        throw NeskError(u"%1 veri kümesi için bağlantı bulunamadı"_s.arg(name()));
+    widenColumns(*connection());
+    open();
+    return true;
+}
+
+bool TDDSet::AlterTable()
+{
+    useDefaultConnection();
+    if (!connection())
+        throw NeskError(u"%1 veri kümesi için bağlantı bulunamadı"_s.arg(name()));
+    addColumns(*connection());
+    open();
+    return true;
+}
+
+void TDDSet::widenColumns(Connection &connection)
+{
+    const SqlDialect dialect = connection.dialect();
+    const TableSchema schema(dialect);
+    RecordSet current;
+    current.open(connection, dialect.firstRowQuery(eTableName));
+    QStringList statements;
+    for (const DesignedField &designed : std::as_const(designedFields)) {
+        const int index = current.fieldIndex(designed.name);
+        if (index < 0 || designed.tag == DesignedField::computedTag)
+            continue;
+        // A column without a length (text, nvarchar(max)) is as wide as a column gets.
+        const int size = current.field(index).size;
+        if (size <= 0 || size >= designed.size)
+            continue;
+        QSqlQuery type = connection.execute(schema.columnTypeQuery(), {eTableName, designed.name});
+        if (!type.next())
+            continue;
+        statements << schema.widenColumn(eTableName, designed.name, type.value(0).toString(),
+            designed.size, type.value(1).toString().compare(u"NO"_s, Qt::CaseInsensitive) == 0);
+    }
+    if (statements.isEmpty())
+        return;
+    // All or none: a failing ALTER leaves the table as it was.
+    std::optional<Transaction> transaction;
+    if (!connection.inTransaction())
+        transaction.emplace(connection);
+    for (const QString &statement : std::as_const(statements))
+        connection.execute(statement);
+    if (transaction)
+        transaction->commit();
+}
+
+void TDDSet::addColumns(Connection &connection)
+{
+    const SqlDialect dialect = connection.dialect();
+    const TableSchema schema(dialect);
+    RecordSet current;
+    current.open(connection, dialect.firstRowQuery(eTableName));
+    QStringList statements;
+    for (const DesignedField &designed : std::as_const(designedFields)) {
+        if (current.hasField(designed.name))
+            continue;
+        const std::optional<QString> statement = schema.addColumn(eTableName, designed);
+        if (statement)
+            statements << *statement;
+        else
+            show(u"Bu Alan Tipi Bulunamadı; Field Name :"_s + designed.name);
+    }
+    if (statements.isEmpty())
+        return;
+    std::optional<Transaction> transaction;
+    if (!connection.inTransaction())
+        transaction.emplace(connection);
+    for (const QString &statement : std::as_const(statements))
+        connection.execute(statement);
+    if (transaction)
+        transaction->commit();
 }

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "data/RecordSet.h"
+#include "data/ddset/TableAuditLog.h"
+#include "data/ddset/TableSchema.h"
 
 #include <QByteArray>
 #include <QFlags>
@@ -8,6 +10,7 @@
 #include <QPair>
 #include <QStringList>
 
+#include <functional>
 #include <optional>
 
 class Prompt;
@@ -81,14 +84,39 @@ public:
     void setFilterText(const QString &text) override;
     void setFiltered(bool filtered) override;
 
-    // What the change lists hold, for the dataset transaction and for checks.
-    const QList<qint32> &deletedRecords() const { return FDeletedRecords; }
+    // The message in the session's language (SessionLanguage); unchanged without one.
+    QString DDSetExcStr(const QString &message) const;
+    // After a database error: lists the fields whose values the table cannot take (numbers
+    // that do not read as numbers, texts longer than their field) between two marker lines.
+    // The lines go to the diagnostic sink and are returned.
+    QStringList CheckForInvalidData() const;
+    // Where the diagnostic lines go (the host's log memo); the debug output when none is set.
+    static void setDiagnosticSink(std::function<void(const QStringList &)> sink);
+
+    // The fields the dataset was designed with; the schema adjustment brings the table
+    // (eTableName) into line with them.
+    QList<DesignedField> designedFields;
+    // Opens; when that works widens narrow columns, when it fails adds the missing columns
+    // and opens again. False when the set was open already or the first open failed.
+    bool OpenFix();
+    // Widens the columns narrower than their designed field, then opens.
+    bool ModifyTable();
+    // Adds a column for every designed field the table lacks, then opens.
+    bool AlterTable();
+
+    // What the change lists hold, for the dataset transaction and for checks. Deleted rows are
+    // listed by the key they were fetched with, changed fields by the record's bookmark.
+    const QVariantList &deletedRecords() const { return FDeletedRecords; }
     const QList<QByteArray> &insertedRecords() const { return FInsertedRecords; }
     const QList<QByteArray> &updatedRecords() const { return FUpdatedRecords; }
-    const QList<QPair<qint64, QString>> &modifiedFields() const { return FModifiedFields; }
+    const QList<QPair<QByteArray, QString>> &modifiedFields() const { return FModifiedFields; }
+    // Audit rows of changes held on the client, written with the changes.
+    const QList<AuditRow> &pendingAuditRows() const { return FPendingAudit; }
 
 protected:
     QString updateTableName() const override;
+    bool writeNeedsTransaction() const override;
+    void doAfterWrite() override;
 
     void doAfterCancel() override;
     void doAfterClose() override;
@@ -113,16 +141,34 @@ private:
     void useDefaultConnection();
     void show(const QString &text) const;
     void clearChangeLists();
+    QString sessionUserName() const;
+    std::optional<QString> modifiedFieldsOf(const QByteArray &bookmark) const;
+    void widenColumns(Connection &connection);
+    void addColumns(Connection &connection);
 
-    QList<qint32> FDeletedRecords;
+    // The dataset transaction's part: write the pending lists on the connection (inside the
+    // transaction's database transaction), put them back after a failure, forget them after
+    // the commit.
+    void writeChanges(Connection &connection);
+    void restoreWrittenLists();
+    void acceptWrittenChanges();
+    void dropChanges();
+
+    QVariantList FDeletedRecords;
     QList<QByteArray> FInsertedRecords;
     QList<QByteArray> FUpdatedRecords;
-    QList<qint32> FDelRecords;
+    QVariantList FDelRecords;
     QList<QByteArray> FInsRecords;
     QList<QByteArray> FUpdRecords;
     QByteArray FLastPostBookmark;
     std::optional<QStringList> Fmdfields;
-    QList<QPair<qint64, QString>> FModifiedFields;
+    QList<QPair<QByteArray, QString>> FModifiedFields;
+    QList<AuditRow> FPendingAudit;
+    QList<AuditRow> FWrittenAudit;
+    // Identities the server gave rows inserted by the running transaction post.
+    QList<QPair<QByteArray, QVariant>> FInsertedKeys;
+    // The audit row of the post or delete being written without cached updates.
+    std::optional<AuditRow> m_auditForWrite;
     bool FIsNewRow = false;
     qint32 FDisableScrollEvents = 0;
     std::optional<QVariant> FDeleteRecId;
