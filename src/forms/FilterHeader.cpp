@@ -44,6 +44,12 @@ void FilterHeader::updateGeometries()
 
 void FilterHeader::rebuildEditors()
 {
+    // count() may lay the sections out again, which reports the count once more.
+    if (m_rebuilding)
+        return;
+    m_rebuilding = true;
+    const int sections = count();
+    m_rebuilding = false;
     // An editor may be the sender of the change that reopened the list: it goes later.
     for (QLineEdit *old : std::as_const(m_editors)) {
         old->disconnect(this);
@@ -51,7 +57,7 @@ void FilterHeader::rebuildEditors()
         old->deleteLater();
     }
     m_editors.clear();
-    for (int section = 0; section < count(); ++section) {
+    for (int section = 0; section < sections; ++section) {
         auto *edit = new QLineEdit(this);
         edit->setObjectName(u"filtre_"_s + (fieldOf ? fieldOf(section) : QString::number(section)));
         edit->setPlaceholderText(hint);

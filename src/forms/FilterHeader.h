@@ -47,4 +47,5 @@ private:
 
     QList<QLineEdit *> m_editors;
     QMap<QString, FilterCondition> m_conditions;
+    bool m_rebuilding = false;
 };

@@ -59,6 +59,9 @@ FinderGrid::FinderGrid(QWidget *parent)
 
 FinderGrid::~FinderGrid()
 {
+    // The models go before the view: the view lets go of them first, with no filter row to
+    // rebuild on the way out.
+    m_header->blockSignals(true);
     setModel(nullptr);
 }
 

@@ -39,7 +39,13 @@ TFKartBul::TFKartBul(MainState &state, QWidget *parent)
     menuleriKur();
 }
 
-TFKartBul::~TFKartBul() = default;
+TFKartBul::~TFKartBul()
+{
+    // The grids watch the lists' record sets, which go with m_kartBul before the window's
+    // children do.
+    delete m_ui->GridKart;
+    delete m_ui->gridBilet;
+}
 
 FinderGrid *TFKartBul::grid(KartBul::Liste liste) const
 {

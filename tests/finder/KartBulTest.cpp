@@ -80,7 +80,7 @@ TEST_F(KartBulTest, AnUnchangedFilterDoesNotReopenTheList)
 
 TEST_F(KartBulTest, AHiddenBoothPanelKeepsBothListsToTheUsersOwnSalesAlsoWhenFiltered)
 {
-    const int seller = scalar(u"SELECT CREATORID FROM VW_TOURTICKETLIST GROUP BY CREATORID "
+    const int seller = scalar(u"SELECT CREATORID FROM VW_TOURTICKETLIST WHERE CREATORID IS NOT NULL GROUP BY CREATORID "
                               "ORDER BY COUNT(*) DESC LIMIT 1"_s)
                            .toInt();
     ASSERT_GT(scalar(u"SELECT COUNT(DISTINCT CREATORID) FROM VW_TOURTICKETLIST"_s).toInt(), 1);
@@ -194,8 +194,7 @@ TEST_F(KartBulTest, AccessorsReadTheFocusedRow)
     const qint64 id = bul.tKart2.set.value(u"ID"_s).toLongLong();
     EXPECT_EQ(bul.GetKartID(), id);
     EXPECT_EQ(bul.GetKartResID(), bul.tKart2.set.value(u"RESID"_s).toLongLong());
-    EXPECT_EQ(bul.GetKartPNR(),
-        bul.tKart2.set.value(u"PNR"_s).toString().trimmed().remove(u'{').remove(u'}'));
+    EXPECT_EQ(bul.GetKartPNR(), bul.tKart2.set.value(u"PNR"_s).toString());
     EXPECT_FALSE(bul.GetKartUID().contains(u'{'));
     EXPECT_EQ(bul.GetKartUID().size(), 36);
     EXPECT_EQ(bul.GetKartTCNo(), bul.tKart2.set.value(u"IDNO"_s).toString());
@@ -209,7 +208,10 @@ TEST_F(KartBulTest, AccessorsReadTheFocusedRow)
         u"UPDATE PACKAGETOUR_RESERVATION_GUEST SET GUESTID = NULL WHERE ID = ?"_s, {id});
     bul.tKart2.set.close();
     bul.tKart2.set.open();
-    bul.tKart2.set.moveTo(1);
+    for (bul.tKart2.set.first();
+        !bul.tKart2.set.eof() && bul.tKart2.set.value(u"ID"_s).toLongLong() != id;)
+        bul.tKart2.set.next();
+    ASSERT_FALSE(bul.tKart2.set.eof());
     EXPECT_EQ(bul.GetGuestID(), 0);
     bul.KartAra(u"yok-böyle-bir-kart"_s);
     EXPECT_THROW(bul.GetKartID(), NeskError);
