@@ -141,15 +141,14 @@ TEST_F(JoinedUpdateTest, InstalmentGoesToTheBasketProfilesOfTheOperationOnly)
 
 TEST_F(JoinedUpdateTest, CashierClosingTakesTheChosenUsersDayOnly)
 {
+    // A day of its own, so that no other test's closing is in the way.
+    const QDate closingDay(2020, 2, 2);
     m_db.execute(u"UPDATE PACKAGETOUR_RESERVATION SET PAYMENTCASH = 60, PAYMENTCARD = 0, "
-                 "CREATORID = 4, SALECHANNEL = 1 WHERE ID = ?"_s,
-        {first});
+                 "CREATORID = 4, SALECHANNEL = 1, CREATIONDATE = ? WHERE ID = ?"_s,
+        {closingDay, first});
     m_db.execute(u"UPDATE PACKAGETOUR_RESERVATION SET PAYMENTCASH = 0, PAYMENTCARD = 60, "
-                 "CREATORID = 3, SALECHANNEL = 1 WHERE ID = ?"_s,
-        {second});
-    const QDate today
-        = scalar(u"SELECT CREATIONDATE FROM PACKAGETOUR_RESERVATION WHERE ID = ?"_s, {first})
-              .toDate();
+                 "CREATORID = 3, SALECHANNEL = 1, CREATIONDATE = ? WHERE ID = ?"_s,
+        {closingDay, second});
     const auto closing = [this](int user, const QDate &day) {
         return scalar(
             u"INSERT INTO PACKAGETOUR_CASHIER_CLOSE (PORTALID, TANSACTIONDATE, CREATORID) "
@@ -157,9 +156,9 @@ TEST_F(JoinedUpdateTest, CashierClosingTakesTheChosenUsersDayOnly)
             {day, user})
             .toLongLong();
     };
-    const qint64 chosen = closing(4, today);
-    const qint64 otherUser = closing(3, today);
-    const qint64 otherDay = closing(4, today.addDays(-1));
+    const qint64 chosen = closing(4, closingDay);
+    const qint64 otherUser = closing(3, closingDay);
+    const qint64 otherDay = closing(4, closingDay.addDays(-1));
     const QString day = u"CAST(PCC.TANSACTIONDATE AS DATE)"_s;
     run({.table = u"PACKAGETOUR_CASHIER_CLOSE"_s,
         .alias = u"PCC"_s,
@@ -170,7 +169,7 @@ TEST_F(JoinedUpdateTest, CashierClosingTakesTheChosenUsersDayOnly)
                 "GROUP BY PORTALID, KullaniciId, SatisTarihi) QVR ON PCC.PORTALID = QVR.PORTALID "
                 "AND PCC.CREATORID = QVR.KullaniciId AND "_s
             + day + u" = QVR.TARIH"_s,
-        .where = u"PCC.CREATORID = 4 AND "_s + day + u" = "_s + SqlDateLiteral(today)});
+        .where = u"PCC.CREATORID = 4 AND "_s + day + u" = "_s + SqlDateLiteral(closingDay)});
     const auto z = [this](qint64 id, const QString &column) {
         return scalar(
             u"SELECT "_s + column + u" FROM PACKAGETOUR_CASHIER_CLOSE WHERE ID = ?"_s, {id});
@@ -178,9 +177,9 @@ TEST_F(JoinedUpdateTest, CashierClosingTakesTheChosenUsersDayOnly)
     const double expected
         = scalar(u"SELECT SUM(Nakit) FROM VW_TOUR_SALES_KASA WHERE KullaniciId = 4 "
                  "AND SatisTarihi = ?"_s,
-            {today})
+            {closingDay})
               .toDouble();
-    EXPECT_GE(expected, 60.0);
+    EXPECT_DOUBLE_EQ(expected, 60.0);
     EXPECT_DOUBLE_EQ(z(chosen, u"ZCASH"_s).toDouble(), expected);
     EXPECT_TRUE(z(otherUser, u"ZCASH"_s).isNull());
     EXPECT_TRUE(z(otherUser, u"ZCREDIT"_s).isNull());
