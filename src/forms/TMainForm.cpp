@@ -14,6 +14,7 @@
 #include "forms/TFFatura.h"
 #include "forms/TFFisBas.h"
 #include "forms/TFGiris.h"
+#include "forms/TFKartBul.h"
 #include "forms/TFKasaBilgi.h"
 #include "forms/TFOzellestir.h"
 #include "forms/TFYakalaCo.h"
@@ -117,7 +118,6 @@ TMainForm::TMainForm(MainState &state, QWidget *parent)
 
     // The windows behind these items come with later parts of the program.
     using Gate = AuthorityGates::Gate;
-    wireItem(ui->miGiderPusulasi, std::nullopt, nullptr);
     wireItem(ui->miKasaKapat, std::nullopt, nullptr);
     wireItem(ui->miKasaRaporu, std::nullopt, nullptr);
     wireItem(ui->miAnalizler, Gate::Analizler, nullptr);
@@ -126,7 +126,6 @@ TMainForm::TMainForm(MainState &state, QWidget *parent)
     wireItem(ui->miKasaRaporuTasarla, Gate::KasaRaporuTasarla, nullptr);
     wireItem(ui->miSms, Gate::Sms, nullptr);
     wireItem(ui->miKiosk, std::nullopt, nullptr);
-    wireItem(ui->miBiletTopluDegisiklik, std::nullopt, nullptr);
     wireItem(ui->AKampanyaAltKodlari, Gate::KampanyaAltKodlari, nullptr);
     ui->btnBul->setEnabled(false);
 
@@ -175,6 +174,14 @@ void TMainForm::createWindows()
 {
     m_fatura = new TFFatura(m_state, this);
     m_giris = new TFGiris(m_state, this);
+    m_kartBul = new TFKartBul(m_state, this);
+    connect(ui->btnBul, &QPushButton::clicked, this,
+        [this] { m_kartBul->ac(TFKartBul::KartBulSayfasi); });
+    ui->btnBul->setEnabled(true);
+    wireItem(ui->miGiderPusulasi, std::nullopt,
+        [this] { m_kartBul->ac(TFKartBul::GiderPusulasiSayfasi); });
+    wireItem(ui->miBiletTopluDegisiklik, AuthorityGates::Gate::FinderBulkChange,
+        [this] { m_kartBul->ac(TFKartBul::TopluDegisiklikSayfasi); });
     m_ozellestir = new TFOzellestir(m_satis->ozellestir, this);
     m_biletBilgi = new TFBiletBilgi(m_satis->sepet, this);
     m_kasaBilgi = new TFKasaBilgi(m_state.yk, m_state.yazarKasaAyarlari(), m_state.prompt, this);

@@ -39,6 +39,7 @@ class TFDbBaglantiOlustur;
 class TFFatura;
 class TFFisBas;
 class TFGiris;
+class TFKartBul;
 class TFKasaBilgi;
 class TFOzellestir;
 class TFYakalaCo;
@@ -64,6 +65,8 @@ public:
     TFGiris *FGiris() const { return m_giris; }
     QMenu *popIslem() const { return m_popIslem; }
     TFKasaBilgi *FKasaBilgi() const { return m_kasaBilgi; }
+    // The card and ticket finder.
+    TFKartBul *FKartBul() const { return m_kartBul; }
     TFBiletBilgi *FBiletBilgi() const { return m_biletBilgi; }
     TFFatura *FFatura() const { return m_fatura; }
     TFOzellestir *FOzellestir() const { return m_ozellestir; }
@@ -148,6 +151,7 @@ private:
     TFGiris *m_giris = nullptr;
     TFDbBaglantiOlustur *m_dbBaglantiOlustur = nullptr;
     TFKasaBilgi *m_kasaBilgi = nullptr;
+    TFKartBul *m_kartBul = nullptr;
     TFFatura *m_fatura = nullptr;
     TFFisBas *m_fisBas = nullptr;
     std::unique_ptr<FisIslemleri> m_fis;

@@ -47,7 +47,7 @@ TEST_F(MainFormTest, TheFrameHasItsSizeCaptionsAndMenu)
         bool visible;
         bool enabled;
     } items[] = {
-        {u"Gider Pusulası"_s, u"Ctrl+G"_s, true, false},
+        {u"Gider Pusulası"_s, u"Ctrl+G"_s, true, true},
         {u"Kasa Kapat"_s, u"Ctrl+T"_s, true, false},
         {u"Kasa Raporu"_s, u"Ctrl+K"_s, true, false},
         {u"Analizler"_s, u"Ctrl+Z"_s, true, false},
@@ -58,7 +58,7 @@ TEST_F(MainFormTest, TheFrameHasItsSizeCaptionsAndMenu)
         {u"Yazarkasa Bağlan"_s, u"Ctrl+L"_s, true, true},
         {u"SMS"_s, {}, false, false},
         {u"Kiosk"_s, {}, false, false},
-        {u"Bilet Toplu Değişiklik"_s, {}, true, false},
+        {u"Bilet Toplu Değişiklik"_s, {}, true, true},
     };
     const QList<QAction *> actions = form.popIslem()->actions();
     ASSERT_EQ(actions.size(), std::size(items));

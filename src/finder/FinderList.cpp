@@ -1,0 +1,114 @@
+#include "finder/FinderList.h"
+
+#include "data/NeskError.h"
+#include "data/ddset/FieldDisplayText.h"
+
+#include <QCollator>
+#include <algorithm>
+
+using namespace Qt::StringLiterals;
+
+FinderList::FinderList(const Definition &definition)
+    : m_definition(definition)
+{
+    set.setName(definition.name);
+    set.eTableName = definition.view;
+    set.eOrder = definition.order;
+    set.eTop = QString::number(DefaultRowLimit);
+    set.eAllowedUpdateKinds = {};
+    set.events.beforeOpen = [this](RecordSet &) {
+        if (subeKosulu)
+            set.eFilterSube = subeKosulu();
+    };
+}
+
+ColumnKind FinderList::columnKind(const QString &field) const
+{
+    if (m_definition.flagColumns.contains(field, Qt::CaseInsensitive))
+        return ColumnKind::Boolean;
+    const int index = set.isActive() ? set.fieldIndex(field) : -1;
+    if (index < 0)
+        return ColumnKind::Text;
+    const FieldDef &f = set.field(index);
+    if (f.type.id() == QMetaType::Bool)
+        return ColumnKind::Boolean;
+    if (f.type.id() == QMetaType::QDate)
+        return ColumnKind::Date;
+    if (f.isDateTime())
+        return ColumnKind::DateTime;
+    if (f.isFloat())
+        return ColumnKind::Float;
+    if (f.isInteger())
+        return ColumnKind::Integer;
+    return ColumnKind::Text;
+}
+
+void FinderList::reopen()
+{
+    set.close();
+    set.open();
+}
+
+void FinderList::ara(const QString &condition)
+{
+    set.eFilter = condition;
+    reopen();
+}
+
+void FinderList::filitrele(const QString &gridFilter)
+{
+    set.eTop = gridFilter.isEmpty() ? QString::number(DefaultRowLimit) : QString();
+    if (gridFilter != set.eFilterUser || !set.eFilterSube.isEmpty() || !set.isActive()) {
+        set.eFilterUser = gridFilter;
+        set.eFilterSube.clear();
+        reopen();
+    }
+}
+
+QVariantList FinderList::farkliDegerler(const QString &field) const
+{
+    const int index = set.isActive() ? set.fieldIndex(field) : -1;
+    if (index < 0)
+        return {};
+    QVariantList values;
+    for (int row = 0; row < set.recordCount(); ++row) {
+        const QVariant v = set.valueAt(row, index);
+        if (!v.isNull() && v.isValid() && !values.contains(v))
+            values << v;
+    }
+    const FieldDef &f = set.field(index);
+    if (f.isString()) {
+        QCollator collator;
+        std::sort(values.begin(), values.end(), [&collator](const QVariant &a, const QVariant &b) {
+            return collator.compare(a.toString(), b.toString()) < 0;
+        });
+    } else {
+        std::sort(values.begin(), values.end(), [](const QVariant &a, const QVariant &b) {
+            return QVariant::compare(a, b) == QPartialOrdering::Less;
+        });
+    }
+    if (values.size() > MaxDistinctValues)
+        values.resize(MaxDistinctValues);
+    return values;
+}
+
+FinderList::Gorunum FinderList::gorunum(int row) const
+{
+    Gorunum g;
+    const int disabled = set.fieldIndex(u"ISDISABLED"_s);
+    if (disabled >= 0)
+        g.ustuCizili = !set.valueAt(row, disabled).isNull();
+    for (const QString &name : {u"KULLANILDI"_s, u"BLACKLIST"_s}) {
+        const int index = set.fieldIndex(name);
+        if (index >= 0 && set.valueAt(row, index).toInt() == 1)
+            g.kirmizi = true;
+    }
+    return g;
+}
+
+QVariant FinderList::odakDegeri(const QString &field) const
+{
+    if (!odakVar())
+        throw NeskError(u"%1: seçili satır yok (%2 okunamadı)"_s.arg(set.name(), field));
+    return set.value(field);
+}

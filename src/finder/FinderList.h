@@ -1,0 +1,62 @@
+#pragma once
+
+#include "data/ddset/TDDSet.h"
+#include "finder/FilterCriteria.h"
+
+#include <QStringList>
+#include <functional>
+
+// One list of the card and ticket finder: a read-only table dataset over a view, newest rows
+// first, with the columns the grid shows, the search condition and the grid filter. Without
+// a grid filter it reads the newest 100 rows; a grid filter lifts the limit, so that the
+// database evaluates it over every row.
+class FinderList
+{
+public:
+    struct Definition
+    {
+        QString name;
+        QString view;
+        QString order;
+        QStringList visibleColumns;
+        // Flags the view delivers as numbers (NULL or 0 = off) that the grid filters as yes/no.
+        QStringList flagColumns;
+    };
+
+    static constexpr int DefaultRowLimit = 100;
+    static constexpr int MaxDistinctValues = 100;
+
+    explicit FinderList(const Definition &definition);
+
+    TDDSet set;
+    const Definition &definition() const { return m_definition; }
+
+    // Called before every open: the condition that keeps a workstation to its own user's
+    // sales, or empty.
+    std::function<QString()> subeKosulu;
+
+    ColumnKind columnKind(const QString &field) const;
+    // The search condition (eFilter); the list reopens.
+    void ara(const QString &condition);
+    // The grid filter (EFilterUser): reopens only when the text changed. Errors while opening
+    // propagate; the list keeps its old rows or stays closed.
+    void filitrele(const QString &gridFilter);
+    // The distinct values of a column among the rows the list holds, sorted, at most 100.
+    QVariantList farkliDegerler(const QString &field) const;
+
+    struct Gorunum
+    {
+        bool ustuCizili = false; // disabled
+        bool kirmizi = false; // used ticket, blacklisted card holder
+    };
+    Gorunum gorunum(int row) const;
+
+    // The focused row (the set's current record) and one of its values.
+    bool odakVar() const { return set.isActive() && !set.isEmpty() && set.recNo() >= 0; }
+    QVariant odakDegeri(const QString &field) const;
+
+private:
+    void reopen();
+
+    Definition m_definition;
+};

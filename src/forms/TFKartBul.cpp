@@ -1,0 +1,154 @@
+#include "forms/TFKartBul.h"
+
+#include "app/MainState.h"
+#include "data/NeskError.h"
+#include "data/Prompt.h"
+#include "forms/FilterHeader.h"
+#include "forms/FinderGrid.h"
+#include "ui_TFKartBul.h"
+
+#include <QAction>
+#include <QMenu>
+
+using namespace Qt::StringLiterals;
+
+TFKartBul::TFKartBul(MainState &state, QWidget *parent)
+    : QDialog(parent)
+    , m_ui(std::make_unique<Ui::TFKartBul>())
+    , m_state(state)
+    , m_kartBul(state)
+    , m_pmKart(new QMenu(this))
+    , m_pmBilet(new QMenu(this))
+{
+    m_ui->setupUi(this);
+    m_ui->GridKart->setList(m_kartBul.tKart2);
+    m_ui->gridBilet->setList(m_kartBul.tBilet2);
+    // The ticket update page is reached from the finder's own actions only.
+    m_ui->pc->setTabVisible(BiletGuncelleSayfasi, false);
+    for (KartBul::Liste liste : {KartBul::Liste::Kart, KartBul::Liste::Bilet}) {
+        FinderGrid *g = grid(liste);
+        connect(g, &FinderGrid::filtreDegisti, this, [this, liste] { filtreDegisti(liste); });
+        connect(g, &FinderGrid::odaklandi, this, [this, liste] { m_kartBul.SetGridView = liste; });
+    }
+    connect(m_ui->btnPNRKartBul, &QPushButton::clicked, this, &TFKartBul::kartAra);
+    connect(m_ui->txtKartNo, &QLineEdit::returnPressed, this, &TFKartBul::kartAra);
+    connect(m_ui->btnPNRBiletBul, &QPushButton::clicked, this, &TFKartBul::biletAra);
+    connect(m_ui->txtBiletNo, &QLineEdit::returnPressed, this, &TFKartBul::biletAra);
+    connect(m_ui->btnKartKapat, &QPushButton::clicked, this, &QDialog::accept);
+    connect(m_ui->btnBiletKapat, &QPushButton::clicked, this, &QDialog::accept);
+    menuleriKur();
+}
+
+TFKartBul::~TFKartBul()
+{
+    // The grids watch the lists' record sets, which go with m_kartBul before the window's
+    // children do.
+    delete m_ui->GridKart;
+    delete m_ui->gridBilet;
+}
+
+FinderGrid *TFKartBul::grid(KartBul::Liste liste) const
+{
+    return liste == KartBul::Liste::Kart ? m_ui->GridKart : m_ui->gridBilet;
+}
+
+void TFKartBul::menuleriKur()
+{
+    m_pmKart->setObjectName(u"pmKart"_s);
+    m_pmBilet->setObjectName(u"pmBilet"_s);
+    const auto item = [this](QMenu *menu, const QString &name, const QString &text,
+                          const QKeySequence &keys, std::function<void()> handler) {
+        QAction *action = menu->addAction(text);
+        action->setObjectName(name);
+        action->setShortcut(keys);
+        action->setShortcutContext(Qt::WindowShortcut);
+        addAction(action);
+        // Items whose actions come with their own pages stay disabled until then.
+        action->setEnabled(bool(handler));
+        if (handler)
+            connect(action, &QAction::triggered, this, [this, handler] { islem(handler); });
+    };
+    item(m_pmKart, u"miBagliKartlar"_s, u"Bağlı Kartlar"_s, QKeySequence(u"Ctrl+K"_s),
+        [this] { PNRFiltrele(KartBul::Liste::Kart, m_kartBul.GetKartPNR()); });
+    item(m_pmKart, u"miKartIslemlerim"_s, u"Kart İşlemlerim"_s, {},
+        [this] { islemlerim(KartBul::Liste::Kart); });
+    item(m_pmKart, u"miKaraListe"_s, u"Kara Liste"_s, QKeySequence(u"Ctrl+L"_s), nullptr);
+    item(m_pmKart, u"miKartIade"_s, u"Kart İade"_s, QKeySequence(u"Ctrl+I"_s), nullptr);
+    item(m_pmBilet, u"miBagliBiletler"_s, u"Bağlı Biletler"_s, QKeySequence(u"Ctrl+B"_s),
+        [this] { PNRFiltrele(KartBul::Liste::Bilet, m_kartBul.GetBiletPNR()); });
+    item(m_pmBilet, u"miBiletIslemlerim"_s, u"Bilet İşlemlerim"_s, {},
+        [this] { islemlerim(KartBul::Liste::Bilet); });
+    item(m_pmBilet, u"miBiletIade"_s, u"Bilet İade"_s, QKeySequence(u"Ctrl+Alt+I"_s), nullptr);
+    item(m_pmBilet, u"miKuponOdemesi"_s, u"Kupon Ödemesi"_s, {}, nullptr);
+    for (auto [g, menu] :
+        {std::pair(m_ui->GridKart, m_pmKart), std::pair(m_ui->gridBilet, m_pmBilet)}) {
+        g->setContextMenuPolicy(Qt::CustomContextMenu);
+        connect(g, &QWidget::customContextMenuRequested, this,
+            [g, menu](const QPoint &at) { menu->exec(g->viewport()->mapToGlobal(at)); });
+    }
+}
+
+void TFKartBul::islem(const std::function<void()> &handler)
+{
+    try {
+        handler();
+    } catch (const NeskError &e) {
+        m_state.prompt.error(e.text());
+    }
+}
+
+void TFKartBul::goster(Sayfa sayfa)
+{
+    FormShow();
+    m_ui->pc->setCurrentIndex(sayfa);
+    show();
+}
+
+int TFKartBul::ac(Sayfa sayfa)
+{
+    FormShow();
+    m_ui->pc->setCurrentIndex(sayfa);
+    return exec();
+}
+
+void TFKartBul::FormShow()
+{
+    using Gate = AuthorityGates::Gate;
+    m_ui->gbTahsilatDetay->setEnabled(
+        m_state.gates.allows(Gate::FinderAdultChild, m_state.FAdminLevel));
+    m_ui->pc->setTabEnabled(
+        TopluDegisiklikSayfasi, m_state.gates.allows(Gate::FinderBulkChange, m_state.FAdminLevel));
+    m_ui->gbGiderPusulasi->setTitle(u"Gider Pusulası Kayıtları ("_s + m_state.FUserName + u')');
+    m_ui->deSKTarihi->setDate(m_kartBul.bugun());
+    islem([this] { m_kartBul.FormShow(); });
+}
+
+void TFKartBul::kartAra()
+{
+    islem([this] { m_kartBul.KartAra(m_ui->txtKartNo->text()); });
+}
+
+void TFKartBul::biletAra()
+{
+    islem([this] { m_kartBul.BiletAra(m_ui->txtBiletNo->text()); });
+}
+
+void TFKartBul::GridFilterTCKNo(const QString &tcNo)
+{
+    islem([this, &tcNo] { m_kartBul.GridFilterTCKNo(tcNo); });
+}
+
+void TFKartBul::filtreDegisti(KartBul::Liste liste)
+{
+    m_kartBul.filtreDegisti(liste, grid(liste)->filterHeader()->criteria());
+}
+
+void TFKartBul::PNRFiltrele(KartBul::Liste liste, const QString &pnr)
+{
+    grid(liste)->filterHeader()->setItems({KartBul::PNRKosulu(pnr)});
+}
+
+void TFKartBul::islemlerim(KartBul::Liste liste)
+{
+    grid(liste)->filterHeader()->setItems({m_kartBul.islemlerimKosulu()});
+}

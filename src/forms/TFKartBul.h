@@ -1,0 +1,67 @@
+#pragma once
+
+#include "finder/KartBul.h"
+
+#include <QDialog>
+#include <memory>
+
+namespace Ui {
+class TFKartBul;
+}
+class FinderGrid;
+class MainState;
+class QAction;
+class QMenu;
+
+// "Bilet & Kart Bul": the finder of sold cards and tickets. Its eight pages are laid out here;
+// the lists, searches and grid filters of the first two are KartBul's. The actions on the
+// focused row, the detail, collection, expense-slip, bulk-change and coupon pages come with
+// their own logic classes and stay disabled or empty until then.
+class TFKartBul : public QDialog
+{
+    Q_OBJECT
+
+public:
+    enum Sayfa {
+        KartBulSayfasi = 0,
+        BiletBulSayfasi = 1,
+        KartDetaySayfasi = 2,
+        TahsilatSayfasi = 3,
+        BiletGuncelleSayfasi = 4,
+        GiderPusulasiSayfasi = 5,
+        TopluDegisiklikSayfasi = 6,
+        KuponSayfasi = 7,
+    };
+
+    TFKartBul(MainState &state, QWidget *parent = nullptr);
+    ~TFKartBul() override;
+
+    KartBul &kartBul() { return m_kartBul; }
+    FinderGrid *grid(KartBul::Liste liste) const;
+
+    // Opens the lists and shows the window on the page, without waiting (ac() waits).
+    void goster(Sayfa sayfa);
+    // Shows the window modally on the page.
+    int ac(Sayfa sayfa);
+
+    // The sale screen's search for a guest's earlier cards.
+    void GridFilterTCKNo(const QString &tcNo);
+    // Puts one "PNR = …" item into the list's filter row and applies it.
+    void PNRFiltrele(KartBul::Liste liste, const QString &pnr);
+
+private:
+    void FormShow();
+    void kartAra();
+    void biletAra();
+    void filtreDegisti(KartBul::Liste liste);
+    void islemlerim(KartBul::Liste liste);
+    void menuleriKur();
+    // Runs a handler; an error that ends it is shown with its text.
+    void islem(const std::function<void()> &handler);
+
+    std::unique_ptr<Ui::TFKartBul> m_ui;
+    MainState &m_state;
+    KartBul m_kartBul;
+    QMenu *m_pmKart;
+    QMenu *m_pmBilet;
+};

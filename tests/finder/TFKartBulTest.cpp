@@ -1,0 +1,163 @@
+#include "forms/TFKartBul.h"
+#include "finder/FinderFixture.h"
+#include "forms/FilterHeader.h"
+#include "forms/FinderGrid.h"
+
+#include <QFont>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+class TFKartBulTest : public FinderFixture
+{
+protected:
+    void SetUp() override
+    {
+        FinderFixture::SetUp();
+        form = std::make_unique<TFKartBul>(state());
+        form->goster(TFKartBul::KartBulSayfasi);
+        kartlar = form->grid(KartBul::Liste::Kart);
+        biletler = form->grid(KartBul::Liste::Bilet);
+    }
+
+    template<typename T>
+    T *control(const QString &name)
+    {
+        return form->findChild<T *>(name);
+    }
+    static QSet<QString> shown(FinderGrid *grid, const QString &field)
+    {
+        QSet<QString> values;
+        const QAbstractItemModel *model = grid->model();
+        int column = -1;
+        for (int c = 0; c < model->columnCount(); ++c)
+            if (model->headerData(c, Qt::Horizontal).toString() == field)
+                column = c;
+        for (int row = 0; row < model->rowCount(); ++row)
+            values << model->index(row, column).data(Qt::EditRole).toString();
+        return values;
+    }
+    // Writes into a column's box of the filter row as a person would.
+    static void type(FinderGrid *grid, const QString &field, const QString &text)
+    {
+        QLineEdit *box = grid->filterHeader()->editor(field);
+        ASSERT_NE(box, nullptr) << field.toStdString();
+        box->setText(text);
+        emit box->editingFinished();
+    }
+
+    std::unique_ptr<TFKartBul> form;
+    FinderGrid *kartlar = nullptr;
+    FinderGrid *biletler = nullptr;
+};
+
+TEST_F(TFKartBulTest, HasItsEightPagesAndOpensOnTheAskedOne)
+{
+    EXPECT_EQ(form->windowTitle(), u"Bilet & Kart Bul"_s);
+    auto *pc = control<QTabWidget>(u"pc"_s);
+    const QStringList names = {u"tsKartBul"_s, u"tsBiletBul"_s, u"tsKartDetay"_s, u"tsTahsilat"_s,
+        u"cxTabSheet1"_s, u"tsGiderPusulasi"_s, u"tsBiletTopluDegisiklik"_s, u"tsPromoCode"_s};
+    const QStringList captions
+        = {u"Kart Bul"_s, u"Bilet Bul"_s, u"Kart-Bilet Detay"_s, u"Tahsilat Detay"_s,
+            u"Bilet Güncelle"_s, u"Gider Pusulası"_s, u"Bilet Toplu Değişiklik"_s, u"Kupon"_s};
+    ASSERT_EQ(pc->count(), 8);
+    for (int i = 0; i < 8; ++i) {
+        EXPECT_EQ(pc->widget(i)->objectName(), names[i]);
+        EXPECT_EQ(pc->tabText(i), captions[i]);
+    }
+    EXPECT_FALSE(pc->isTabVisible(4));
+    // Level 5: collections yes, bulk change no.
+    EXPECT_TRUE(control<QWidget>(u"gbTahsilatDetay"_s)->isEnabled());
+    EXPECT_FALSE(pc->isTabEnabled(6));
+    EXPECT_EQ(pc->currentIndex(), 0);
+    form->goster(TFKartBul::GiderPusulasiSayfasi);
+    EXPECT_EQ(pc->currentIndex(), 5);
+}
+
+TEST_F(TFKartBulTest, FindsADemoSaleByPnrCardNumberAndNationalId)
+{
+    // The oldest card sale of the demo, far below the newest 100 rows.
+    const auto card = state().connections.DB.execute(
+        u"SELECT PNR, CARDNO, IDNO FROM VW_TOURCARDLIST WHERE CARDNO <> '' AND IDNO <> '' "
+        "ORDER BY RESID LIMIT 1"_s);
+    QSqlQuery q = card;
+    ASSERT_TRUE(q.next());
+    const QString cardNo = q.value(1).toString();
+    const QString idNo = q.value(2).toString();
+    const QString ticketPnr
+        = scalar(u"SELECT PNR FROM VW_TOURTICKETLIST ORDER BY RESID LIMIT 1"_s).toString();
+
+    control<QLineEdit>(u"txtBiletNo"_s)->setText(ticketPnr);
+    QTest::mouseClick(control<QPushButton>(u"btnPNRBiletBul"_s), Qt::LeftButton);
+    EXPECT_EQ(biletler->model()->rowCount(),
+        scalar(u"SELECT COUNT(*) FROM VW_TOURTICKETLIST WHERE PNR = ?"_s, {ticketPnr}).toInt());
+    EXPECT_EQ(shown(biletler, u"PNR"_s), QSet<QString> {ticketPnr});
+
+    control<QLineEdit>(u"txtKartNo"_s)->setText(cardNo);
+    QTest::mouseClick(control<QPushButton>(u"btnPNRKartBul"_s), Qt::LeftButton);
+    ASSERT_GE(kartlar->model()->rowCount(), 1);
+    EXPECT_EQ(shown(kartlar, u"CARDNO"_s), QSet<QString> {cardNo});
+
+    form->GridFilterTCKNo(idNo);
+    ASSERT_GE(kartlar->model()->rowCount(), 1);
+    EXPECT_EQ(shown(kartlar, u"IDNO"_s), QSet<QString> {idNo});
+
+    // An empty box shows the newest rows again.
+    control<QLineEdit>(u"txtBiletNo"_s)->clear();
+    QTest::mouseClick(control<QPushButton>(u"btnPNRBiletBul"_s), Qt::LeftButton);
+    EXPECT_EQ(biletler->model()->rowCount(), 100);
+}
+
+TEST_F(TFKartBulTest, TheFilterRowFiltersColoursAndShowsWhatItFound)
+{
+    // A used ticket, a disabled ticket and a blacklisted holder among the newest rows.
+    const qint64 newest = scalar(u"SELECT MAX(ID) FROM VW_TOURTICKETLIST"_s).toLongLong();
+    state().connections.DB.execute(
+        u"INSERT INTO PACKAGETOUR_RESERVATION_GUEST_PASSLOG (RESGUESTID, TURNSTILENO) VALUES (?, 7)"_s,
+        {newest});
+    state().connections.DB.execute(
+        u"UPDATE PACKAGETOUR_RESERVATION_GUEST SET ISDISABLED = 1 WHERE ID = "
+        "(SELECT MAX(ID) FROM VW_TOURTICKETLIST WHERE ID < ?)"_s,
+        {newest});
+    form->goster(TFKartBul::BiletBulSayfasi);
+    ASSERT_EQ(biletler->model()->rowCount(), 100);
+
+    type(biletler, u"TURNIKE"_s, u"7"_s);
+    ASSERT_GE(biletler->model()->rowCount(), 1);
+    EXPECT_EQ(shown(biletler, u"TURNIKE"_s), QSet<QString> {u"7"_s});
+    EXPECT_EQ(
+        biletler->model()->index(0, 0).data(Qt::BackgroundRole).value<QColor>(), QColor(Qt::red));
+    EXPECT_EQ(
+        biletler->model()->index(0, 0).data(Qt::ForegroundRole).value<QColor>(), QColor(Qt::white));
+
+    type(biletler, u"TURNIKE"_s, {});
+    biletler->filterHeader()->setItems({FilterCondition {
+        u"ISDISABLED"_s, ColumnKind::Boolean, FilterOperator::Equal, {true}, u"Evet"_s}});
+    ASSERT_GE(biletler->model()->rowCount(), 1);
+    EXPECT_TRUE(biletler->model()->index(0, 0).data(Qt::FontRole).value<QFont>().strikeOut());
+
+    // "Bağlı Biletler": the tickets of the focused ticket's PNR, with the item in the row.
+    biletler->filterHeader()->clear();
+    biletler->setCurrentIndex(biletler->model()->index(3, 0));
+    biletler->odaklanmisSatiriSec();
+    const QString pnr = form->kartBul().GetBiletPNR();
+    form->PNRFiltrele(KartBul::Liste::Bilet, pnr);
+    EXPECT_EQ(biletler->filterHeader()->editor(u"PNR"_s)->text(), u"PNR = "_s + pnr);
+    EXPECT_EQ(shown(biletler, u"PNR"_s), QSet<QString> {pnr});
+    saveScreenshot(*form, u"finder-tickets-filtered"_s);
+
+    form->goster(TFKartBul::KartBulSayfasi);
+    type(kartlar, u"TYPE"_s, u"ADU"_s);
+    type(kartlar, u"NAME"_s, u"<> x"_s);
+    ASSERT_GE(kartlar->model()->rowCount(), 1);
+    EXPECT_EQ(shown(kartlar, u"TYPE"_s), QSet<QString> {u"ADULT"_s});
+    EXPECT_EQ(form->kartBul().tKart2.set.eTop, QString());
+    saveScreenshot(*form, u"finder-cards-filtered"_s);
+}
+
+} // namespace
