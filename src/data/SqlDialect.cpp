@@ -119,3 +119,33 @@ QString SqlDialect::lockRowsInKeyOrder(
         .arg(table, keyColumn, tableHint(QStringLiteral("UPDLOCK, ROWLOCK")), keys,
             isTSql() ? QString() : QStringLiteral(" FOR UPDATE"));
 }
+
+QString SqlDialect::joinedUpdate(const JoinedUpdate &update) const
+{
+    const QString where = update.where.trimmed();
+    if (isTSql()) {
+        QString sql = u"UPDATE "_s;
+        if (update.top > 0)
+            sql += QStringLiteral("TOP (%1) ").arg(update.top);
+        sql += update.table + u" SET "_s + update.set + u" FROM "_s + update.from;
+        if (!where.isEmpty())
+            sql += u" WHERE "_s + where;
+        return sql;
+    }
+    // The target gets an alias of its own, so that the names in SET and WHERE keep meaning
+    // the joined copy.
+    const QString target = u"nesk_hedef"_s;
+    const QString key = update.alias + u'.' + update.keyColumn;
+    QString picked = u"SELECT "_s + key + u" FROM "_s + update.from;
+    if (!where.isEmpty())
+        picked += u" WHERE "_s + where;
+    QString sql = u"UPDATE "_s + update.table + u" AS "_s + target + u" SET "_s + update.set
+        + u" FROM "_s + update.from + u" WHERE "_s + target + u'.' + update.keyColumn + u" = "_s
+        + key;
+    if (!where.isEmpty())
+        sql += u" AND ("_s + where + u')';
+    if (update.top > 0)
+        sql += u" AND "_s + target + u'.' + update.keyColumn + u" IN ("_s + picked + u" LIMIT "_s
+            + QString::number(update.top) + u')';
+    return sql;
+}

@@ -51,6 +51,22 @@ public:
     // the transaction, in ascending key order, so that every writer takes them in the same
     // order and none waits for another in a circle.
     QString lockRowsInKeyOrder(const QString &table, const QString &keyColumn, int count) const;
+    // An UPDATE of one table whose rows are picked, and whose new values may be taken, from a
+    // join in which that table appears once under an alias: the park's
+    // "UPDATE X SET … FROM X alias JOIN … WHERE …". T-SQL updates the joined rows of X; the
+    // same text on PostgreSQL would join a second, independent X and update all of its rows,
+    // so there the target is tied to its aliased copy by the key column.
+    struct JoinedUpdate
+    {
+        QString table;  // the table that changes
+        QString alias;  // its alias inside `from`
+        QString set;    // "ADULT = QVR.TYETISKIN, CHILD = QVR.TCOCUK"
+        QString from;   // the FROM list: "X alias INNER JOIN Y y ON …", hints from tableHint()
+        QString where;  // may be empty
+        QString keyColumn = QStringLiteral("ID");
+        int top = 0;    // at most this many rows (0: no limit)
+    };
+    QString joinedUpdate(const JoinedUpdate &update) const;
     // Run once after connecting; empty when the engine has no such setting.
     QString sessionSetup() const;
 

@@ -57,6 +57,20 @@ const DialectCase dialectCases[] = {
      u"INSERT INTO [T] ([A]) VALUES (?) RETURNING \"id\""},
     {"session set-up", [](const SqlDialect &d) { return d.sessionSetup(); },
      u"SET TRANSACTION ISOLATION LEVEL READ UNCOMMITTED", u""},
+    {"joined update", [](const SqlDialect &d) {
+         return d.joinedUpdate({.table = QStringLiteral("BASKET_PROFILE"), .alias = QStringLiteral("BP"),
+             .set = QStringLiteral("INSTALLMENT=3"),
+             .from = QStringLiteral("BASKET_PROFILE BP INNER JOIN PACKAGETOUR_RESERVATION PR") + d.tableHint()
+                 + QStringLiteral(" ON BP.ID = PR.BASKETPROFILEID"),
+             .where = QStringLiteral("PR.OPERATIONID =7")}); },
+     u"UPDATE BASKET_PROFILE SET INSTALLMENT=3 FROM BASKET_PROFILE BP INNER JOIN PACKAGETOUR_RESERVATION PR WITH(NOLOCK) ON BP.ID = PR.BASKETPROFILEID WHERE PR.OPERATIONID =7",
+     u"UPDATE BASKET_PROFILE AS nesk_hedef SET INSTALLMENT=3 FROM BASKET_PROFILE BP INNER JOIN PACKAGETOUR_RESERVATION PR ON BP.ID = PR.BASKETPROFILEID WHERE nesk_hedef.ID = BP.ID AND (PR.OPERATIONID =7)"},
+    {"joined update of one row", [](const SqlDialect &d) {
+         return d.joinedUpdate({.table = QStringLiteral("PACKAGETOUR_RESERVATION"), .alias = QStringLiteral("PR"),
+             .set = QStringLiteral("ADULT=QVR.A"), .from = QStringLiteral("PACKAGETOUR_RESERVATION PR JOIN Q QVR ON QVR.RESID = PR.ID"),
+             .where = QStringLiteral("PR.ID=5"), .top = 1}); },
+     u"UPDATE TOP (1) PACKAGETOUR_RESERVATION SET ADULT=QVR.A FROM PACKAGETOUR_RESERVATION PR JOIN Q QVR ON QVR.RESID = PR.ID WHERE PR.ID=5",
+     u"UPDATE PACKAGETOUR_RESERVATION AS nesk_hedef SET ADULT=QVR.A FROM PACKAGETOUR_RESERVATION PR JOIN Q QVR ON QVR.RESID = PR.ID WHERE nesk_hedef.ID = PR.ID AND (PR.ID=5) AND nesk_hedef.ID IN (SELECT PR.ID FROM PACKAGETOUR_RESERVATION PR JOIN Q QVR ON QVR.RESID = PR.ID WHERE PR.ID=5 LIMIT 1)"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Constructs, DialectTexts, ::testing::ValuesIn(dialectCases),
