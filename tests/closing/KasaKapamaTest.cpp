@@ -179,7 +179,7 @@ TEST_F(KasaKapamaTest, ExpectedCashPerCurrencyOfADayOfSales)
     ASSERT_TRUE(kapama.sayimGir(0, u"2"_s));
     ASSERT_TRUE(kapama.tutarGir(KasaKapama::Tutar::CREDIT, u"%1"_s.arg(kart, 0, 'f', 2)));
     ASSERT_TRUE(kapama.dovizEkle(u"USD"_s));
-    ASSERT_TRUE(kapama.dovizGir(2, false, u"20"_s));
+    ASSERT_TRUE(kapama.dovizGir(int(kapama.dovizler().size()) - 1, false, u"20"_s));
     ASSERT_TRUE(kapama.Hesapla()) << booth.prompt.messages.join(u'\n').toStdString();
 
     const KasaKapamaKaydi &k = kapama.kayit();
