@@ -101,7 +101,7 @@ protected:
     {
         yetiskinSepeti();
         const double toplam = state().FSepetToplam;
-        satis().odeme.setAlan(Odeme::Alan::Nakit, toplam + 50);
+        satis().odeme.setAlan(Odeme::Alan::CurrNakit, toplam + 50);
         EXPECT_NEAR(state().odeme.txtParaUstu, -50, 0.001);
         m_liraOperasyonu = sat();
         return toplam;
@@ -401,6 +401,10 @@ TEST_F(KasaKapamaTest, TheCashReportShowsEachCurrencyAndItsDesignerIsGated)
         dovizSayfasi += item.text + u'\n';
     EXPECT_TRUE(dovizSayfasi.contains(u"EUR"_s)) << dovizSayfasi.toStdString();
     EXPECT_TRUE(dovizSayfasi.contains(u"TRY"_s)) << dovizSayfasi.toStdString();
+    QString nakitSayfasi;
+    for (const PreparedReport::Item &item : onizleme.pages.at(0).items)
+        nakitSayfasi += item.text + u'\n';
+    EXPECT_FALSE(nakitSayfasi.contains(u"-50,00"_s)) << "lira cash is shown net of the change";
     for (int sayfa = 0; sayfa < onizleme.pageCount(); ++sayfa) {
         ReportPreviewWindow pencere(onizleme, booth.prompt);
         pencere.resize(900, 1000);
