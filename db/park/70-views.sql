@@ -70,19 +70,40 @@ LEFT JOIN PORTAL_SELLER PS ON PS.ID = R.PORTALSELLERID
 WHERE R.ISDELETED = 0 AND R.CLONEDFROMID IS NULL;
 
 -- What each cashier's booth sales brought in per day (payments stand on the first row of a
--- sale), less the refunds the cashier paid out that day, which leave the drawer in cash.
+-- sale), less the refunds and expense slips the cashier paid out of the drawer that day.
+-- A sale records its cash twice, both net of the change given back in the guest's currency:
+-- PAYMENTCASH in lira and PAYMENTCASH_CURRAMOUNT in the currency PAYMENTCASH_CURR names
+-- (STDCURCODE; no currency is lira). Nakit is the lira drawer's cash only, so that the closing's
+-- lira difference is not upset by foreign notes; DovizNakit is the cash in DOVIZ, lira included.
+-- An expense slip pays out its amount less the withheld deduction.
 CREATE VIEW VW_TOUR_SALES_KASA AS
 SELECT R.PORTALID, R.CREATORID AS KullaniciId, R.CREATIONDATE AS SatisTarihi,
-       COALESCE(R.PAYMENTCASH, 0)::double precision AS Nakit,
+       (CASE WHEN COALESCE(C.CODE3, 'TRY') = 'TRY' THEN COALESCE(R.PAYMENTCASH, 0)
+             ELSE 0 END)::double precision AS Nakit,
        COALESCE(R.PAYMENTCARD, 0)::double precision AS KKarti,
        COALESCE(R.PAYMENTOPEN, 0)::double precision AS AcikHesap,
-       R.BOOTHNO, R.ID AS RESID
+       R.BOOTHNO, R.ID AS RESID,
+       COALESCE(C.CODE3, 'TRY')::char(3) AS DOVIZ,
+       (CASE WHEN COALESCE(C.CODE3, 'TRY') = 'TRY' THEN COALESCE(R.PAYMENTCASH, 0)
+             ELSE COALESCE(R.PAYMENTCASH_CURRAMOUNT, 0) END)::numeric(18, 4) AS DovizNakit
 FROM PACKAGETOUR_RESERVATION R
+LEFT JOIN STDCURCODE C ON C.ID = R.PAYMENTCASH_CURR
 WHERE R.ISDELETED = 0 AND R.SALECHANNEL IN (1, 4) AND R.CREATORID IS NOT NULL
 UNION ALL
 SELECT F.PORTALID, F.USERID, F.CREATEDATE::date, -F.AMOUNT::double precision, 0, 0,
-       F.BOOTHNO, F.RESID
-FROM PACKAGETOUR_RESERVATION_REFUND F;
+       F.BOOTHNO, F.RESID, 'TRY'::char(3), -F.AMOUNT::numeric(18, 4)
+FROM PACKAGETOUR_RESERVATION_REFUND F
+UNION ALL
+SELECT E.PORTALID, E.CREATORID, E.DATE::date,
+       (CASE WHEN COALESCE(E.CURRENCY, 'TRY') = 'TRY'
+             THEN -round((E.AMOUNT * (100 - COALESCE(E.VATPERCENT, 0)) / 100)::numeric, 2)
+             ELSE 0 END)::double precision,
+       0, 0, CASE WHEN B.BOOTHNO ~ '^[0-9]+$' THEN B.BOOTHNO::integer END, E.RESID,
+       COALESCE(E.CURRENCY, 'TRY')::char(3),
+       -round((COALESCE(E.AMOUNT, 0) * (100 - COALESCE(E.VATPERCENT, 0)) / 100)::numeric, 2)::numeric(18, 4)
+FROM PORTAL_EXPENSERECEIPT E
+LEFT JOIN TOUR_PARK_BOOTH B ON B.ID = E.BOOTHID
+WHERE E.CREATORID IS NOT NULL;
 
 -- Sold tickets and cards with their seller, prices and first entry, for the admin sales list.
 CREATE VIEW VW_TOUR_TICKETS_SALESINCOME AS

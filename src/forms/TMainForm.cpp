@@ -2,6 +2,7 @@
 
 #include "app/AppVersion.h"
 #include "app/MainState.h"
+#include "closing/KasaRaporu.h"
 #include "data/NeskError.h"
 #include "data/Prompt.h"
 #include "data/Workstation.h"
@@ -16,6 +17,7 @@
 #include "forms/TFGiris.h"
 #include "forms/TFKartBul.h"
 #include "forms/TFKasaBilgi.h"
+#include "forms/TFKasaKapama.h"
 #include "forms/TFOzellestir.h"
 #include "forms/TFYakalaCo.h"
 #include "forms/TSepetGrid.h"
@@ -89,6 +91,7 @@ TMainForm::TMainForm(MainState &state, QWidget *parent)
     , m_raporCiktisi(
           std::make_unique<ReportOutputWindows>(state.prompt, state.PrintPdfFolder, this))
     , m_baski(std::make_unique<BiletKartBaskisi>(state, *m_kayitlar, *m_raporCiktisi))
+    , m_kasaRaporu(std::make_unique<KasaRaporu>(state, *m_raporCiktisi))
 {
     m_satis->CheckCardHolders = [this] { return m_kayitlar->CheckCardHolders(); };
     m_satis->sepet.yazdirilmamisVar = [this] { return m_baski->yazdirilmamisVar(); };
@@ -118,12 +121,9 @@ TMainForm::TMainForm(MainState &state, QWidget *parent)
 
     // The windows behind these items come with later parts of the program.
     using Gate = AuthorityGates::Gate;
-    wireItem(ui->miKasaKapat, std::nullopt, nullptr);
-    wireItem(ui->miKasaRaporu, std::nullopt, nullptr);
     wireItem(ui->miAnalizler, Gate::Analizler, nullptr);
     wireItem(ui->miAdminSatislari, Gate::AdminSatislari, nullptr);
     wireItem(ui->miRaporlar, Gate::Raporlar, nullptr);
-    wireItem(ui->miKasaRaporuTasarla, Gate::KasaRaporuTasarla, nullptr);
     wireItem(ui->miSms, Gate::Sms, nullptr);
     wireItem(ui->miKiosk, std::nullopt, nullptr);
     wireItem(ui->AKampanyaAltKodlari, Gate::KampanyaAltKodlari, nullptr);
@@ -196,6 +196,10 @@ void TMainForm::createWindows()
     connect(m_belge, &SatisBelgesi::degisti, this, &TMainForm::satisGoster);
     m_fisBas = new TFFisBas(m_state, *m_fis, this);
     m_dbBaglantiOlustur = new TFDbBaglantiOlustur(m_state.config, this);
+    m_kasaKapama = new TFKasaKapama(m_state, this);
+    wireItem(ui->miKasaKapat, std::nullopt, [this] { m_kasaKapama->goster(); });
+    wireItem(ui->miKasaRaporu, std::nullopt, [this] { m_kasaRaporu->Goster(); });
+    wireItem(ui->miKasaRaporuTasarla, std::nullopt, [this] { m_kasaRaporu->Tasarla(); });
     m_satis->sepet.sebepDialogu = [this](int row) { m_biletBilgi->goster(row); };
     m_giris->setConnectionDialog([this] { m_dbBaglantiOlustur->exec(); });
     wireItem(ui->AYazarkasa, std::nullopt, [this] {

@@ -37,6 +37,8 @@ class SatisTamamlama;
 class TFBiletBilgi;
 class TFDbBaglantiOlustur;
 class TFFatura;
+class TFKasaKapama;
+class KasaRaporu;
 class TFFisBas;
 class TFGiris;
 class TFKartBul;
@@ -69,6 +71,7 @@ public:
     TFKartBul *FKartBul() const { return m_kartBul; }
     TFBiletBilgi *FBiletBilgi() const { return m_biletBilgi; }
     TFFatura *FFatura() const { return m_fatura; }
+    TFKasaKapama *FKasaKapama() const { return m_kasaKapama; }
     TFOzellestir *FOzellestir() const { return m_ozellestir; }
     // The deal-site window; null when the partner settings could not be read.
     TFYakalaCo *FYakalaCo() const { return m_yakalaCo; }
@@ -163,6 +166,8 @@ private:
     std::unique_ptr<SatisTamamlama> m_tamamlama;
     std::unique_ptr<ReportOutputWindows> m_raporCiktisi;
     std::unique_ptr<BiletKartBaskisi> m_baski;
+    std::unique_ptr<KasaRaporu> m_kasaRaporu;
+    TFKasaKapama *m_kasaKapama = nullptr;
     TFBiletBilgi *m_biletBilgi = nullptr;
     TFOzellestir *m_ozellestir = nullptr;
     TFYakalaCo *m_yakalaCo = nullptr;
