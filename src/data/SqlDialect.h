@@ -51,6 +51,12 @@ public:
     // the transaction, in ascending key order, so that every writer takes them in the same
     // order and none waits for another in a circle.
     QString lockRowsInKeyOrder(const QString &table, const QString &keyColumn, int count) const;
+    // Takes an exclusive lock named by the one bound text for the rest of the transaction;
+    // another session asking for the same name waits until this transaction ends. No table
+    // holds it, so it needs nothing in a database the program does not own.
+    QString transactionLock() const;
+    // How many values one statement may bind.
+    int maxBoundParameters() const;
     // Run once after connecting; empty when the engine has no such setting.
     QString sessionSetup() const;
 
