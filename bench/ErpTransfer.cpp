@@ -19,8 +19,9 @@ namespace {
 constexpr int satirSayisi = 50000;
 const QDate gun(2020, 1, 15);
 
-const AktarimTablosu neskTablo{u"BENCH_NESKSATISLARI"_s, u"EBT_KASATONETSIS"_s, u"ZENTRIVO"_s, false};
-const AktarimTablosu webTablo{u"BENCH_WEBSATISLARI"_s, u"EBT_ASISTONETSIS"_s, QString(), true};
+const AktarimTablosu neskTablo {
+    u"BENCH_NESKSATISLARI"_s, u"EBT_KASATONETSIS"_s, u"ZENTRIVO"_s, false};
+const AktarimTablosu webTablo {u"BENCH_WEBSATISLARI"_s, u"EBT_ASISTONETSIS"_s, QString(), true};
 
 const char *neskSutunlari = "TARIH, KAYIT_ID, KASA_NO, ACIKLAMA, KDV_DAHIL_MI, KDV_ORANI, "
                             "KDV_TUTARI, TUTAR, HAREKET_TURU, ODEME_SEKLI, TAKSIT_SAYISI, "
@@ -33,8 +34,8 @@ const char *webSutunlari = "ASIS_ID, TARIH, MUSTERI_ISMI, ADRES, IL, ILCE, ULKE_
 
 struct Baglantilar
 {
-    Connection park{u"DB"_s};
-    Connection erp{u"dbEnt"_s};
+    Connection park {u"DB"_s};
+    Connection erp {u"dbEnt"_s};
 
     Baglantilar()
     {
@@ -110,7 +111,7 @@ void bulkCopy(PGconn *park, PGconn *erp, const QString &secim, const QString &he
 
 void tepeBellek(benchmark::State &state)
 {
-    rusage usage{};
+    rusage usage {};
     getrusage(RUSAGE_SELF, &usage);
     state.counters["peak_rss_MB"] = double(usage.ru_maxrss) / 1024.0;
     state.counters["rows"] = 2.0 * satirSayisi;

@@ -28,3 +28,10 @@ void Transaction::commit()
         m_connection.raise(db.lastError());
     m_open = false;
 }
+
+void Transaction::rollback()
+{
+    if (m_open && m_connection.isConnected())
+        m_connection.database().rollback();
+    m_open = false;
+}

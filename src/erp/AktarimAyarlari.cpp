@@ -15,7 +15,8 @@ AktarimAyarlari AktarimAyarlari::oku(ConfigStore &config)
     bool ok = false;
     const int days = text.trimmed().toInt(&ok);
     if (!ok || days < 0)
-        throw NeskError(u"Database.ini [%1] %2 = \"%3\": gün sayısı olmalı."_s.arg(section, key, text));
+        throw NeskError(
+            u"Database.ini [%1] %2 = \"%3\": gün sayısı olmalı."_s.arg(section, key, text));
     AktarimAyarlari ayarlar;
     ayarlar.geriyeBakis = days;
     return ayarlar;
@@ -24,7 +25,8 @@ AktarimAyarlari AktarimAyarlari::oku(ConfigStore &config)
 void AktarimAyarlari::baglantilariKur(ConfigStore &config, Connection &park, Connection &erp)
 {
     park.disconnect();
-    park.setConnectionString(InvertText(config.ReadDatabaseIni(u"Sql Server Params"_s, u"Param1"_s, {})));
+    park.setConnectionString(
+        InvertText(config.ReadDatabaseIni(u"Sql Server Params"_s, u"Param1"_s, {})));
     erp.disconnect();
     erp.setConnectionString(
         InvertText(config.ReadDatabaseIni(u"EntDb Sql Server Params"_s, u"Param1"_s, {})));

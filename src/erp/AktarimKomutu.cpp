@@ -19,7 +19,8 @@ QString AktarimKomutu::kullanim()
            "[--yeniden-web]"_s;
 }
 
-AktarimKomutu::AktarimKomutu(const QStringList &arguments, const QDate &bugun) : m_bugun(bugun)
+AktarimKomutu::AktarimKomutu(const QStringList &arguments, const QDate &bugun)
+    : m_bugun(bugun)
 {
     bool gunVerildi = false;
     const auto hata = [this](const QString &text) {

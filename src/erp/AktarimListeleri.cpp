@@ -33,7 +33,8 @@ void AktarimListeleri::yenile(const QDate &tarih)
     const QString gun = u"TARIH="_s + SqlDateLiteral(tarih);
     tNeskOrv.eFilter = gun;
     tWebORV.eFilter = gun;
-    tNeskNetsis.eFilter = gun + u" AND UYGULAMA_ADI="_s + QuotedStr(AktarimTablosu::nesk().uygulamaAdi);
+    tNeskNetsis.eFilter
+        = gun + u" AND UYGULAMA_ADI="_s + QuotedStr(AktarimTablosu::nesk().uygulamaAdi);
     tWebNetsis.eFilter = gun;
     for (TDDSet *set : {&tNeskOrv, &tWebORV, &tNeskNetsis, &tWebNetsis})
         set->CloseOpen();

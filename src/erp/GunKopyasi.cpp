@@ -49,7 +49,9 @@ bool bos(const QVariant &value)
 } // namespace
 
 GunKopyasi::GunKopyasi(Connection &park, Connection &erp, AktarimTablosu tablo)
-    : m_park(park), m_erp(erp), m_tablo(std::move(tablo))
+    : m_park(park)
+    , m_erp(erp)
+    , m_tablo(std::move(tablo))
 {
 }
 
@@ -65,7 +67,7 @@ QString GunKopyasi::gunKosulu() const
 
 QVariantList GunKopyasi::gunParametreleri(const QDate &gun) const
 {
-    QVariantList values{gunMetni(gun)};
+    QVariantList values {gunMetni(gun)};
     if (!m_tablo.uygulamaAdi.isEmpty())
         values << m_tablo.uygulamaAdi;
     return values;
@@ -82,15 +84,15 @@ GunKopyasi::Sonuc GunKopyasi::kopyala(const QDate &gun, bool yenidenAktar)
             u"DELETE FROM %1 WHERE %2"_s.arg(m_tablo.hedef, gunKosulu()), gunParametreleri(gun));
         sonuc.silinen = std::max(silme.numRowsAffected(), 0);
     } else {
-        QSqlQuery sayim = m_erp.execute(
-            u"SELECT COUNT(*) FROM %1 WHERE %2"_s.arg(m_tablo.hedef, gunKosulu()),
-            gunParametreleri(gun));
+        QSqlQuery sayim
+            = m_erp.execute(u"SELECT COUNT(*) FROM %1 WHERE %2"_s.arg(m_tablo.hedef, gunKosulu()),
+                gunParametreleri(gun));
         if (sayim.next() && sayim.value(0).toLongLong() > 0) {
             sonuc.zatenVardi = true;
             return sonuc;
         }
     }
-    sonuc.eklenen = ekle(gun);
+    sonuc.eklenen = ekle(gun, islem);
     islem.commit();
     return sonuc;
 }
@@ -127,79 +129,86 @@ QList<GunKopyasi::Sutun> GunKopyasi::sutunlar(const QStringList &kaynakAlanlari)
     return result;
 }
 
-int GunKopyasi::ekle(const QDate &gun)
+int GunKopyasi::ekle(const QDate &gun, Transaction &islem)
 {
-    // Read with full precision: amounts travel as the decimal text the server sent, so the
-    // ERP gets them to the last digit.
-    QSqlQuery kaynak(m_park.database());
-    kaynak.setForwardOnly(true);
-    kaynak.setNumericalPrecisionPolicy(QSql::HighPrecision);
-    if (!kaynak.prepare(u"SELECT * FROM %1 WHERE TARIH = ?"_s.arg(m_tablo.kaynak)))
-        m_park.raise(kaynak.lastError());
-    kaynak.bindValue(0, gunMetni(gun));
-    if (!kaynak.exec())
-        m_park.raise(kaynak.lastError());
-
-    QStringList kaynakAlanlari;
-    const QSqlRecord kayit = kaynak.record();
-    for (int i = 0; i < kayit.count(); ++i)
-        kaynakAlanlari << kayit.fieldName(i).toUpper();
-    const QList<Sutun> hedef = sutunlar(kaynakAlanlari);
-    if (hedef.isEmpty())
-        return 0;
-
-    QStringList adlar;
-    for (const Sutun &sutun : hedef)
-        adlar << sutun.ad;
-    const QString satirYeri = u'(' + QStringList(hedef.size(), u"?"_s).join(u", "_s) + u')';
-    const auto komut = [&](int satirSayisi) {
-        return u"INSERT INTO %1 (%2) VALUES %3"_s.arg(m_tablo.hedef, adlar.join(u", "_s),
-            QStringList(satirSayisi, satirYeri).join(u", "_s));
-    };
-    const int parti = std::clamp(
-        m_erp.dialect().maxBoundParameters() / int(hedef.size()), 1, enFazlaSatir);
-
+    // The statements outlive the work, so that a failed transaction is rolled back before
+    // they are freed.
     QSqlQuery tamParti(m_erp.database());
-    bool hazir = false;
-    QVariantList degerler;
-    degerler.reserve(parti * hedef.size());
-    const auto gonder = [&](int satirSayisi) {
-        QSqlQuery artan(m_erp.database());
-        QSqlQuery &query = satirSayisi == parti ? tamParti : artan;
-        if (&query == &artan || !hazir) {
-            if (!query.prepare(komut(satirSayisi)))
-                m_erp.raise(query.lastError());
-            hazir = hazir || &query == &tamParti;
-        }
-        for (int i = 0; i < degerler.size(); ++i)
-            query.bindValue(i, degerler.at(i));
-        if (!query.exec())
-            m_erp.raise(query.lastError());
-        degerler.clear();
-    };
+    QSqlQuery artan(m_erp.database());
+    try {
+        // Read with full precision: amounts travel as the decimal text the server sent, so the
+        // ERP gets them to the last digit.
+        QSqlQuery kaynak(m_park.database());
+        kaynak.setForwardOnly(true);
+        kaynak.setNumericalPrecisionPolicy(QSql::HighPrecision);
+        if (!kaynak.prepare(u"SELECT * FROM %1 WHERE TARIH = ?"_s.arg(m_tablo.kaynak)))
+            m_park.raise(kaynak.lastError());
+        kaynak.bindValue(0, gunMetni(gun));
+        if (!kaynak.exec())
+            m_park.raise(kaynak.lastError());
 
-    int eklenen = 0;
-    int partide = 0;
-    while (kaynak.next()) {
-        for (const Sutun &sutun : hedef) {
-            QVariant deger = sutun.kaynak >= 0 ? kaynak.value(sutun.kaynak) : QVariant();
-            if (m_tablo.bosDegerleriDuzelt) {
-                if (sutun.metin && !bos(deger) && deger.toString().isEmpty())
-                    deger = QVariant();
-                else if (sutun.sayi && !sutun.idAdi && bos(deger))
-                    deger = 0;
+        QStringList kaynakAlanlari;
+        const QSqlRecord kayit = kaynak.record();
+        for (int i = 0; i < kayit.count(); ++i)
+            kaynakAlanlari << kayit.fieldName(i).toUpper();
+        const QList<Sutun> hedef = sutunlar(kaynakAlanlari);
+        if (hedef.isEmpty())
+            return 0;
+
+        QStringList adlar;
+        for (const Sutun &sutun : hedef)
+            adlar << sutun.ad;
+        const QString satirYeri = u'(' + QStringList(hedef.size(), u"?"_s).join(u", "_s) + u')';
+        const auto komut = [&](int satirSayisi) {
+            return u"INSERT INTO %1 (%2) VALUES %3"_s.arg(m_tablo.hedef, adlar.join(u", "_s),
+                QStringList(satirSayisi, satirYeri).join(u", "_s));
+        };
+        const int parti
+            = std::clamp(m_erp.dialect().maxBoundParameters() / int(hedef.size()), 1, enFazlaSatir);
+
+        bool hazir = false;
+        QVariantList degerler;
+        degerler.reserve(parti * hedef.size());
+        const auto gonder = [&](int satirSayisi) {
+            QSqlQuery &query = satirSayisi == parti ? tamParti : artan;
+            if (&query == &artan || !hazir) {
+                if (!query.prepare(komut(satirSayisi)))
+                    m_erp.raise(query.lastError());
+                hazir = hazir || &query == &tamParti;
             }
-            degerler << deger;
+            for (int i = 0; i < degerler.size(); ++i)
+                query.bindValue(i, degerler.at(i));
+            if (!query.exec())
+                m_erp.raise(query.lastError());
+            degerler.clear();
+        };
+
+        int eklenen = 0;
+        int partide = 0;
+        while (kaynak.next()) {
+            for (const Sutun &sutun : hedef) {
+                QVariant deger = sutun.kaynak >= 0 ? kaynak.value(sutun.kaynak) : QVariant();
+                if (m_tablo.bosDegerleriDuzelt) {
+                    if (sutun.metin && !bos(deger) && deger.toString().isEmpty())
+                        deger = QVariant();
+                    else if (sutun.sayi && !sutun.idAdi && bos(deger))
+                        deger = 0;
+                }
+                degerler << deger;
+            }
+            ++eklenen;
+            if (++partide == parti) {
+                gonder(partide);
+                partide = 0;
+            }
         }
-        ++eklenen;
-        if (++partide == parti) {
+        if (kaynak.lastError().isValid())
+            m_park.raise(kaynak.lastError());
+        if (partide > 0)
             gonder(partide);
-            partide = 0;
-        }
+        return eklenen;
+    } catch (...) {
+        islem.rollback();
+        throw;
     }
-    if (kaynak.lastError().isValid())
-        m_park.raise(kaynak.lastError());
-    if (partide > 0)
-        gonder(partide);
-    return eklenen;
 }

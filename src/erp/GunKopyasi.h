@@ -6,6 +6,7 @@
 #include <QString>
 
 class Connection;
+class Transaction;
 
 // Copies one day of one view into its staging table, all or nothing. In one transaction on
 // the ERP connection it takes a lock named after the table and the day, deletes the day's
@@ -46,7 +47,7 @@ private:
     QString gunKosulu() const;
     QVariantList gunParametreleri(const QDate &gun) const;
     QList<Sutun> sutunlar(const QStringList &kaynakAlanlari);
-    int ekle(const QDate &gun);
+    int ekle(const QDate &gun, Transaction &islem);
 
     Connection &m_park;
     Connection &m_erp;

@@ -29,7 +29,9 @@ QString NetsisAktarimi::GunSonucu::ozet() const
 }
 
 NetsisAktarimi::NetsisAktarimi(Connection &park, Connection &erp)
-    : m_park(park), m_erp(erp), m_saat([] { return QDateTime::currentDateTime(); })
+    : m_park(park)
+    , m_erp(erp)
+    , m_saat([] { return QDateTime::currentDateTime(); })
 {
 }
 
@@ -51,8 +53,7 @@ GunKopyasi::Sonuc NetsisAktarimi::kopyala(
     }
 }
 
-NetsisAktarimi::GunSonucu NetsisAktarimi::aktar(
-    const QDate &gun, bool neskYeniden, bool webYeniden)
+NetsisAktarimi::GunSonucu NetsisAktarimi::aktar(const QDate &gun, bool neskYeniden, bool webYeniden)
 {
     GunSonucu sonuc;
     sonuc.gun = gun;

@@ -31,9 +31,9 @@ public:
 
     // What a timer tick at a given hour does.
     enum class Tik {
-        Bekle,        // before 08:00
-        GunlukAktar,  // 08:00 to 08:59: yesterday, with the re-transfer boxes
-        EksikleriAl,  // later: only the days of the look-back that have no rows yet
+        Bekle, // before 08:00
+        GunlukAktar, // 08:00 to 08:59: yesterday, with the re-transfer boxes
+        EksikleriAl, // later: only the days of the look-back that have no rows yet
     };
 
     static constexpr int gunlukSaat = 8;

@@ -4,6 +4,7 @@
 #include "data/Prompt.h"
 #include "erp/AktarimListeleri.h"
 #include "erp/NetsisAktarimi.h"
+#include "forms/VeriIzgarasi.h"
 #include "ui_TfOrvToNetsis.h"
 
 #include <QTimer>
@@ -40,12 +41,17 @@ TfOrvToNetsis::TfOrvToNetsis(Connection &park, Connection &erp, Prompt &prompt, 
     connect(m_ui->btnBugun, &QPushButton::clicked, this,
         [this] { m_ui->deTarih->setDate(m_aktarim->bugun()); });
     connect(m_ui->deTarih, &QDateEdit::dateChanged, this, &TfOrvToNetsis::tarihDegisti);
-    connect(m_ui->btnKayitlar, &QPushButton::clicked, this, [this] { tekBasina([this] { yenile(); }); });
+    connect(m_ui->btnKayitlar, &QPushButton::clicked, this,
+        [this] { tekBasina([this] { yenile(); }); });
     connect(m_ui->btnAktar, &QPushButton::clicked, this, &TfOrvToNetsis::netsiseAktar);
     connect(m_tmrAktar, &QTimer::timeout, this, &TfOrvToNetsis::tmrAktarTimer);
 }
 
-TfOrvToNetsis::~TfOrvToNetsis() = default;
+TfOrvToNetsis::~TfOrvToNetsis()
+{
+    // The grids watch the lists, which go with the members, before the child widgets do.
+    qDeleteAll(findChildren<VeriIzgarasi *>());
+}
 
 namespace {
 
@@ -53,7 +59,12 @@ namespace {
 class Bayrak
 {
 public:
-    explicit Bayrak(bool &bayrak) : m_bayrak(bayrak), m_once(bayrak) { m_bayrak = true; }
+    explicit Bayrak(bool &bayrak)
+        : m_bayrak(bayrak)
+        , m_once(bayrak)
+    {
+        m_bayrak = true;
+    }
     ~Bayrak() { m_bayrak = m_once; }
     Bayrak(const Bayrak &) = delete;
     Bayrak &operator=(const Bayrak &) = delete;
@@ -126,8 +137,8 @@ void TfOrvToNetsis::netsiseAktar()
         if (gun == m_aktarim->bugun())
             return;
         try {
-            const NetsisAktarimi::GunSonucu sonuc = m_aktarim->aktar(gun,
-                m_ui->cbNeskYenidenAktar->isChecked(), m_ui->cbWebYenidenAktar->isChecked());
+            const NetsisAktarimi::GunSonucu sonuc = m_aktarim->aktar(
+                gun, m_ui->cbNeskYenidenAktar->isChecked(), m_ui->cbWebYenidenAktar->isChecked());
             durum(sonuc.ozet(), false);
         } catch (const NeskError &e) {
             hata(e.text());
@@ -167,7 +178,7 @@ void TfOrvToNetsis::tmrAktarTimer()
     {
         QTimer *timer;
         ~YenidenBaslat() { timer->start(); }
-    } yenidenBaslat{m_tmrAktar};
+    } yenidenBaslat {m_tmrAktar};
     if (tik == NetsisAktarimi::Tik::GunlukAktar) {
         m_ui->deTarih->setDate(m_aktarim->bugun().addDays(-1));
         netsiseAktar();

@@ -44,9 +44,9 @@ VeriIzgarasi::VeriIzgarasi(QWidget *parent)
         m_suzgec->setFilterFixedString(text);
         bosMuGoster();
     });
-    for (auto signal : {&QAbstractItemModel::modelReset, &QAbstractItemModel::rowsInserted,
-             &QAbstractItemModel::rowsRemoved})
-        connect(m_suzgec, signal, this, &VeriIzgarasi::bosMuGoster);
+    connect(m_suzgec, &QAbstractItemModel::modelReset, this, &VeriIzgarasi::bosMuGoster);
+    connect(m_suzgec, &QAbstractItemModel::rowsInserted, this, &VeriIzgarasi::bosMuGoster);
+    connect(m_suzgec, &QAbstractItemModel::rowsRemoved, this, &VeriIzgarasi::bosMuGoster);
     bosMuGoster();
 }
 

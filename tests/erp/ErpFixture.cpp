@@ -46,20 +46,23 @@ int ErpFixture::parkSatir(const QString &gorunum, const QDate &gun)
 void ErpFixture::satirReddet(const QString &tablo, int n)
 {
     const QString erpCatalog = TestDatabases::instance().erpCatalog();
-    TestDatabases::run(erpCatalog, u"DROP SEQUENCE IF EXISTS test_red_sayaci; "
-                                   "CREATE SEQUENCE test_red_sayaci"_s);
+    TestDatabases::run(erpCatalog,
+        u"DROP SEQUENCE IF EXISTS test_red_sayaci; "
+        "CREATE SEQUENCE test_red_sayaci"_s);
     TestDatabases::run(erpCatalog,
         u"CREATE OR REPLACE FUNCTION test_satir_reddi() RETURNS trigger LANGUAGE plpgsql AS $$ "
         "BEGIN IF nextval('test_red_sayaci') >= %1 THEN "
-        "RAISE EXCEPTION 'ERP satiri reddetti: %%', NEW.TARIH; END IF; RETURN NEW; END $$"_s
-            .arg(n));
-    TestDatabases::run(erpCatalog, u"CREATE TRIGGER test_satir_reddi BEFORE INSERT ON %1 "
-                                   "FOR EACH ROW EXECUTE FUNCTION test_satir_reddi()"_s.arg(tablo));
+        "RAISE EXCEPTION 'ERP satiri reddetti: %', NEW.TARIH; END IF; RETURN NEW; END $$"_s.arg(n));
+    TestDatabases::run(erpCatalog,
+        u"CREATE TRIGGER test_satir_reddi BEFORE INSERT ON %1 "
+        "FOR EACH ROW EXECUTE FUNCTION test_satir_reddi()"_s.arg(tablo));
 }
 
 void ErpFixture::reddetmeyiKaldir()
 {
     const QString erpCatalog = TestDatabases::instance().erpCatalog();
     for (const QString tablo : {u"EBT_KASATONETSIS"_s, u"EBT_ASISTONETSIS"_s})
-        TestDatabases::run(erpCatalog, u"DROP TRIGGER IF EXISTS test_satir_reddi ON %1"_s.arg(tablo));
+        TestDatabases::run(erpCatalog,
+            u"SET client_min_messages = warning; DROP TRIGGER IF EXISTS test_satir_reddi ON %1"_s
+                .arg(tablo));
 }

@@ -34,10 +34,10 @@ protected:
     static QDate dun() { return QDate::currentDate().addDays(-1); }
     static QString metin(const QDate &gun) { return gun.toString(QStringLiteral("yyyy-MM-dd")); }
 
-    Connection park{QStringLiteral("DB")};
-    Connection erp{QStringLiteral("dbEnt")};
+    Connection park {QStringLiteral("DB")};
+    Connection erp {QStringLiteral("dbEnt")};
 
 private:
-    Connection m_parkKontrol{QStringLiteral("parkKontrol")};
-    Connection m_erpKontrol{QStringLiteral("erpKontrol")};
+    Connection m_parkKontrol {QStringLiteral("parkKontrol")};
+    Connection m_erpKontrol {QStringLiteral("erpKontrol")};
 };

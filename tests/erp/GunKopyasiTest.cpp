@@ -23,18 +23,19 @@ const QString neskSatirlari = u"SELECT string_agg(concat_ws('|', KAYIT_ID, KASA_
                               "KDV_ORANI, KDV_TUTARI, TUTAR, ODEME_SEKLI, TAKSIT_SAYISI, "
                               "SATIS_CINSI, MARKET, STOK_TURU, CARI_KOD), E'\\n' ORDER BY "
                               "KAYIT_ID, ODEME_SEKLI) FROM %1 WHERE TARIH = ?"_s;
-const QString webSatirlari = u"SELECT string_agg(concat_ws('|', ASIS_ID, MUSTERI_ISMI, "
-                             "GIRIS_BEDELI, HIZMET_BEDELI, TUTAR, KDV_TUTAR, KDV_DAHIL_TUTAR, "
-                             "ODEME_TURU, MIKTAR, KAYIT_TARIHI), E'\\n' ORDER BY ASIS_ID) "
-                             "FROM %1 WHERE TARIH = ?"_s;
+const QString webSatirlari
+    = u"SELECT string_agg(concat_ws('|', ASIS_ID, MUSTERI_ISMI, "
+      "GIRIS_BEDELI, HIZMET_BEDELI, TUTAR, KDV_TUTAR, KDV_DAHIL_TUTAR, "
+      "ODEME_TURU, MIKTAR, KAYIT_TARIHI::timestamp(3)), E'\\n' ORDER BY ASIS_ID) "
+      "FROM %1 WHERE TARIH = ?"_s;
 
 } // namespace
 
 class GunKopyasiTest : public ErpFixture
 {
 protected:
-    GunKopyasi::Sonuc kopyala(const AktarimTablosu &tablo, bool yeniden = false,
-        const QDate &gun = dun())
+    GunKopyasi::Sonuc kopyala(
+        const AktarimTablosu &tablo, bool yeniden = false, const QDate &gun = dun())
     {
         return GunKopyasi(park, erp, tablo).kopyala(gun, yeniden);
     }
@@ -56,14 +57,16 @@ TEST_F(GunKopyasiTest, CopiesTheDayRowForRowWithAmountsToTheCent)
     EXPECT_EQ(kopyala(nesk).eklenen, neskSayisi);
     EXPECT_EQ(kopyala(web).eklenen, webSayisi);
 
-    EXPECT_EQ(erpDegeri(neskSatirlari.arg(nesk.hedef), {metin(dun())}),
-        parkDegeri(neskSatirlari.arg(nesk.kaynak), {metin(dun())}));
-    EXPECT_EQ(erpDegeri(webSatirlari.arg(web.hedef), {metin(dun())}),
-        parkDegeri(webSatirlari.arg(web.kaynak), {metin(dun())}));
+    EXPECT_EQ(erpDegeri(neskSatirlari.arg(nesk.hedef), {metin(dun())}).toStdString(),
+        parkDegeri(neskSatirlari.arg(nesk.kaynak), {metin(dun())}).toStdString());
+    EXPECT_EQ(erpDegeri(webSatirlari.arg(web.hedef), {metin(dun())}).toStdString(),
+        parkDegeri(webSatirlari.arg(web.kaynak), {metin(dun())}).toStdString());
     // The day's takings as the park database holds them, per payment and per reservation.
-    const QString gunKosulu = u"to_char(R.CREATIONDATE, 'YYYY-MM-DD') = ? AND R.CLONEDFROMID IS NULL"_s;
-    EXPECT_EQ(erpDegeri(u"SELECT SUM(TUTAR)::numeric(18,2)::text FROM EBT_KASATONETSIS WHERE TARIH = ?"_s,
-                  {metin(dun())}),
+    const QString gunKosulu
+        = u"to_char(R.CREATIONDATE, 'YYYY-MM-DD') = ? AND R.CLONEDFROMID IS NULL"_s;
+    EXPECT_EQ(
+        erpDegeri(u"SELECT SUM(TUTAR)::numeric(18,2)::text FROM EBT_KASATONETSIS WHERE TARIH = ?"_s,
+            {metin(dun())}),
         parkDegeri(u"SELECT SUM(S.CASH + S.CARD + S.OPEN)::numeric(18,2)::text "
                    "FROM PACKAGETOUR_RESERVATION R JOIN VW_TOUR_PAYMENT_SHARE S ON S.RESID = R.ID "
                    "WHERE R.SALECHANNEL IN (1, 4) AND "_s
@@ -99,8 +102,8 @@ TEST_F(GunKopyasiTest, BoothRowsKeepNullsAndWebRowsGetZeroForMissingNumbers)
     EXPECT_EQ(erpDegeri(u"SELECT COUNT(*) FROM EBT_ASISTONETSIS WHERE TEL = '' OR ADRES = '' "
                         "OR EMAIL = ''"_s),
         u"0"_s);
-    EXPECT_EQ(erpDegeri(u"SELECT COUNT(*) FROM EBT_ASISTONETSIS WHERE AKTARIM_TARIHI IS NULL"_s),
-        u"0"_s);
+    EXPECT_EQ(
+        erpDegeri(u"SELECT COUNT(*) FROM EBT_ASISTONETSIS WHERE AKTARIM_TARIHI IS NULL"_s), u"0"_s);
 }
 
 TEST_F(GunKopyasiTest, ADayWithRowsIsNotCopiedAgainButOtherApplicationsRowsDoNotCount)

@@ -23,7 +23,7 @@ protected:
         aktarim.setSaat([=] { return bugunSaat(saat, dakika); });
     }
 
-    NetsisAktarimi aktarim{park, erp};
+    NetsisAktarimi aktarim {park, erp};
 };
 
 TEST_F(NetsisAktarimiTest, TheHourDecidesWhatATickDoes)
@@ -61,10 +61,10 @@ TEST_F(NetsisAktarimiTest, TheCatchUpReachesYesterdayOnlyFromEightOClock)
     aktarim.setGeriyeBakis(3);
     const QDate bugun = QDate::currentDate();
     saatKur(7, 30);
-    EXPECT_EQ(aktarim.yakalanacakGunler(), (QList<QDate>{bugun.addDays(-3), bugun.addDays(-2)}));
+    EXPECT_EQ(aktarim.yakalanacakGunler(), (QList<QDate> {bugun.addDays(-3), bugun.addDays(-2)}));
     saatKur(8, 0);
     EXPECT_EQ(aktarim.yakalanacakGunler(),
-        (QList<QDate>{bugun.addDays(-3), bugun.addDays(-2), bugun.addDays(-1)}));
+        (QList<QDate> {bugun.addDays(-3), bugun.addDays(-2), bugun.addDays(-1)}));
     aktarim.setGeriyeBakis(0);
     EXPECT_TRUE(aktarim.yakalanacakGunler().isEmpty());
 }

@@ -5,12 +5,13 @@
 #include "forms/TfOrvToNetsis.h"
 #include "forms/VeriIzgarasi.h"
 #include "support/BoothFixture.h"
-#include "support/TestDatabases.h"
 #include "support/ScriptedPrompt.h"
+#include "support/TestDatabases.h"
 
 #include <QCheckBox>
 #include <QDateEdit>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
@@ -45,6 +46,8 @@ protected:
     {
         ErpFixture::SetUp();
         pencere = std::make_unique<TfOrvToNetsis>(park, erp, prompt);
+        // No catch-up unless a test asks for one: the copies are the test's own.
+        pencere->aktarim().setGeriyeBakis(0);
         saatKur(10, 0);
     }
 
