@@ -160,5 +160,5 @@ void BulkCopyDay(benchmark::State &state)
 
 } // namespace
 
-BENCHMARK(BulkCopyDay)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(ErpTransferDay)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BulkCopyDay)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(ErpTransferDay)->Unit(benchmark::kMillisecond)->Iterations(2);
