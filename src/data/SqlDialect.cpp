@@ -124,7 +124,7 @@ QString SqlDialect::transactionLock() const
 {
     if (isTSql())
         return QStringLiteral(
-            "DECLARE @R INT; "
+            "SET NOCOUNT ON; DECLARE @R INT; "
             "EXEC @R = sp_getapplock @Resource = ?, @LockMode = 'Exclusive', "
             "@LockOwner = 'Transaction'; "
             "IF @R < 0 RAISERROR('sp_getapplock failed (%d)', 16, 1, @R)");
