@@ -8,7 +8,7 @@ NESK_PACKAGES=(
     cmake ninja-build g++ ccache pkg-config
     qt6-base-dev qt6-base-dev-tools libqt6sql6-psql libqt6sql6-odbc libgl-dev
     libgtest-dev libgmock-dev libbenchmark-dev
-    postgresql postgresql-client odbc-postgresql tdsodbc unixodbc
+    postgresql postgresql-client libpq-dev odbc-postgresql tdsodbc unixodbc
     libzint-dev poppler-utils fonts-dejavu-core
     libcpp-httplib-dev libssl-dev openssl
     locales

@@ -1,16 +1,42 @@
 #include "app/ConfigStore.h"
 #include "app/MainState.h"
 #include "app/RunMode.h"
+#include "erp/AktarimKomutu.h"
 #include "forms/TMainForm.h"
 #include "forms/WidgetPrompt.h"
 
 #include <QApplication>
+#include <QDate>
 #include <QFileInfo>
+#include <cstdio>
 
 using namespace Qt::StringLiterals;
 
+namespace {
+
+// The transfer from cron or systemd: no display, no window, no login.
+int aktarimKomutu(int argc, char *argv[])
+{
+    QCoreApplication app(argc, argv);
+    QTextStream out(stdout);
+    QTextStream err(stderr);
+    const AktarimKomutu komut(QCoreApplication::arguments(), QDate::currentDate());
+    return komut.calistir(
+        ConfigStore::defaultAppFolder(QCoreApplication::applicationDirPath()), out, err);
+}
+
+} // namespace
+
 int main(int argc, char *argv[])
 {
+    QStringList rawArguments;
+    for (int i = 0; i < argc; ++i)
+        rawArguments << QString::fromLocal8Bit(argv[i]);
+    if (RunMode::fromExecutablePath(QFileInfo(rawArguments.first()).absoluteFilePath())
+            .ErpTransferMode
+        && AktarimKomutu::istendi(rawArguments))
+        return aktarimKomutu(argc, argv);
+
     QApplication app(argc, argv);
     QApplication::setApplicationName(u"Orv Nesk"_s);
     QApplication::setApplicationDisplayName(u"Orv Nesk"_s);

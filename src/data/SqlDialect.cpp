@@ -169,3 +169,20 @@ QString SqlDialect::joinedUpdate(const JoinedUpdate &update) const
             + QString::number(update.top) + u')';
     return sql;
 }
+
+QString SqlDialect::transactionLock() const
+{
+    if (isTSql())
+        return QStringLiteral(
+            "SET NOCOUNT ON; DECLARE @R INT; "
+            "EXEC @R = sp_getapplock @Resource = ?, @LockMode = 'Exclusive', "
+            "@LockOwner = 'Transaction'; "
+            "IF @R < 0 RAISERROR('sp_getapplock failed (%d)', 16, 1, @R)");
+    return QStringLiteral("SELECT pg_advisory_xact_lock(hashtextextended(?, 0))");
+}
+
+int SqlDialect::maxBoundParameters() const
+{
+    // SQL Server refuses a request with more than 2100 parameters; PostgreSQL's limit is 65535.
+    return isTSql() ? 2000 : 30000;
+}

@@ -76,6 +76,12 @@ public:
         int top = 0;    // at most this many rows (0: no limit)
     };
     QString joinedUpdate(const JoinedUpdate &update) const;
+    // Takes an exclusive lock named by the one bound text for the rest of the transaction;
+    // another session asking for the same name waits until this transaction ends. No table
+    // holds it, so it needs nothing in a database the program does not own.
+    QString transactionLock() const;
+    // How many values one statement may bind.
+    int maxBoundParameters() const;
     // Run once after connecting; empty when the engine has no such setting.
     QString sessionSetup() const;
 

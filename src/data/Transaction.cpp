@@ -32,3 +32,10 @@ void Transaction::commit()
     m_open = false;
     m_connection.m_transactionOpen = false;
 }
+
+void Transaction::rollback()
+{
+    if (m_open && m_connection.isConnected())
+        m_connection.database().rollback();
+    m_open = false;
+}

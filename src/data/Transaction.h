@@ -12,6 +12,9 @@ public:
     Transaction &operator=(const Transaction &) = delete;
 
     void commit();
+    // Rolls back now, before the objects of the work are released (a prepared statement can
+    // only be freed once a failed transaction has ended).
+    void rollback();
 
 private:
     Connection &m_connection;

@@ -6,6 +6,8 @@
 #include "data/NeskError.h"
 #include "data/Prompt.h"
 #include "data/Workstation.h"
+#include "erp/AktarimAyarlari.h"
+#include "erp/NetsisAktarimi.h"
 #include "fiscal/FisIslemleri.h"
 #include "fiscal/SatisBelgesi.h"
 #include "forms/BiletlemeSayfasi.h"
@@ -20,6 +22,7 @@
 #include "forms/TFKasaKapama.h"
 #include "forms/TFOzellestir.h"
 #include "forms/TFYakalaCo.h"
+#include "forms/TfOrvToNetsis.h"
 #include "forms/TSepetGrid.h"
 #include "forms/TUrunTile.h"
 #include "forms/TUrunTileControl.h"
@@ -269,11 +272,25 @@ void TMainForm::FormShow()
     }
     satisBaslat();
     if (mode.KioskMode || mode.ErpTransferMode) {
-        // The kiosk and transfer windows are not part of this build yet: nothing to hand over to.
         for (QAction *action : m_popIslem->actions())
             action->setEnabled(false);
+        // The kiosk window is not part of this build yet: nothing to hand over to.
+        if (mode.ErpTransferMode)
+            erpAktarimi();
         close();
     }
+}
+
+void TMainForm::erpAktarimi()
+{
+    TfOrvToNetsis pencere(m_state.connections.DB, m_state.connections.dbEnt, m_state.prompt, this);
+    try {
+        pencere.aktarim().setGeriyeBakis(AktarimAyarlari::oku(m_state.config).geriyeBakis);
+    } catch (const NeskError &e) {
+        m_state.prompt.error(e.text());
+    }
+    pencere.aktarimModunuBaslat();
+    pencere.exec();
 }
 
 void TMainForm::applyAuthority()

@@ -103,6 +103,8 @@ protected:
 
 private:
     void FormShow();
+    // The transfer run mode's window, modal; the program ends when it closes.
+    void erpAktarimi();
     void applyAuthority();
     void tmrSaatTimer();
     void btnKapatClick();

@@ -55,6 +55,10 @@ const DialectCase dialectCases[] = {
          return d.insertReturningIdentity(QStringLiteral("INSERT INTO [T] ([A]) VALUES (?)"), QStringLiteral("ID")); },
      u"SET NOCOUNT ON; INSERT INTO [T] ([A]) VALUES (?); SELECT SCOPE_IDENTITY()",
      u"INSERT INTO [T] ([A]) VALUES (?) RETURNING \"id\""},
+    {"transaction lock", [](const SqlDialect &d) { return d.transactionLock(); },
+     u"SET NOCOUNT ON; DECLARE @R INT; EXEC @R = sp_getapplock @Resource = ?, @LockMode = 'Exclusive', "
+     u"@LockOwner = 'Transaction'; IF @R < 0 RAISERROR('sp_getapplock failed (%d)', 16, 1, @R)",
+     u"SELECT pg_advisory_xact_lock(hashtextextended(?, 0))"},
     {"session set-up", [](const SqlDialect &d) { return d.sessionSetup(); },
      u"SET TRANSACTION ISOLATION LEVEL READ UNCOMMITTED", u""},
     {"joined update", [](const SqlDialect &d) {
