@@ -74,9 +74,9 @@ void BareBoundUpdates(benchmark::State &state)
         query.prepare(
             QStringLiteral("UPDATE \"bench_post\" SET \"name\" = ?, \"qty\" = ? WHERE \"id\" = ?"));
         for (int row = 0; row < rowCount; ++row) {
-            query.addBindValue(QStringLiteral("Tur %1 satır %2").arg(round).arg(row));
-            query.addBindValue(round);
-            query.addBindValue(row + 1);
+            query.bindValue(0, QStringLiteral("Tur %1 satır %2").arg(round).arg(row));
+            query.bindValue(1, round);
+            query.bindValue(2, row + 1);
             if (!query.exec())
                 state.SkipWithError(query.lastError().text().toStdString().c_str());
         }
