@@ -52,6 +52,13 @@ void DatasetTransactionPost(benchmark::State &state)
         }
         state.ResumeTiming();
         transaction.Post();
+        state.PauseTiming();
+        // A post that wrote less than every row would be measuring nothing.
+        QSqlQuery written = connection().execute(
+            QStringLiteral("SELECT COUNT(*) FROM BENCH_POST WHERE QTY = ?"), {round});
+        if (!written.next() || written.value(0).toInt() != rowCount)
+            state.SkipWithError("the post did not write every row");
+        state.ResumeTiming();
     }
     state.SetItemsProcessed(state.iterations() * rowCount);
 }
@@ -63,12 +70,13 @@ void BareBoundUpdates(benchmark::State &state)
         ++round;
         Transaction transaction(connection());
         QSqlQuery query(connection().database());
+        query.setForwardOnly(true);
         query.prepare(
             QStringLiteral("UPDATE \"bench_post\" SET \"name\" = ?, \"qty\" = ? WHERE \"id\" = ?"));
         for (int row = 0; row < rowCount; ++row) {
-            query.addBindValue(QStringLiteral("Tur %1 satır %2").arg(round).arg(row));
-            query.addBindValue(round);
-            query.addBindValue(row + 1);
+            query.bindValue(0, QStringLiteral("Tur %1 satır %2").arg(round).arg(row));
+            query.bindValue(1, round);
+            query.bindValue(2, row + 1);
             if (!query.exec())
                 state.SkipWithError(query.lastError().text().toStdString().c_str());
         }

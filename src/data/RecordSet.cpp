@@ -678,6 +678,13 @@ void RecordSet::checkStorable(
                 field.name));
 }
 
+QByteArray RecordSet::bookmarkAt(int row) const
+{
+    if (row < 0 || row >= m_rows.size())
+        return {};
+    return bookmarkOf(m_rows[row].id);
+}
+
 QVariant RecordSet::originalAt(int row, int index) const
 {
     if (row < 0 || row >= m_rows.size() || index < 0 || index >= m_fields.size())

@@ -189,6 +189,7 @@ protected:
 
     // Rows by bookmark, without moving to them (a move reopens details and fires events).
     int rowOf(const QByteArray &bookmark) const;
+    QByteArray bookmarkAt(int row) const;
     QVariant originalAt(int row, int index) const;
     // Records that a batch writer stored the client's changes: rows become as in the database,
     // with the values given (identities the server assigned) put in first.

@@ -675,14 +675,6 @@ void TDDSet::doAfterScroll()
         RecordSet::doAfterScroll();
 }
 
-std::optional<QString> TDDSet::modifiedFieldsOf(const QByteArray &bookmark) const
-{
-    for (const auto &[tag, names] : FModifiedFields)
-        if (tag == bookmark)
-            return names;
-    return std::nullopt;
-}
-
 void TDDSet::writeChanges(Connection &connection)
 {
     if (FDeletedRecords.isEmpty() && FInsertedRecords.isEmpty() && FUpdatedRecords.isEmpty()
@@ -697,6 +689,16 @@ void TDDSet::writeChanges(Connection &connection)
     const QString table = dialect.quoteIdentifier(tableName);
     const FieldDef &key = field(0);
     const QString keyCondition = dialect.quoteIdentifier(key.name) + u" = ?"_s;
+
+    // Rows and their changed fields by bookmark, looked up once per written row.
+    QHash<QByteArray, int> rowByBookmark;
+    rowByBookmark.reserve(recordCount());
+    for (int row = 0; row < recordCount(); ++row)
+        rowByBookmark.insert(bookmarkAt(row), row);
+    QHash<QByteArray, QString> namesByBookmark;
+    namesByBookmark.reserve(FModifiedFields.size());
+    for (const auto &[tag, names] : std::as_const(FModifiedFields))
+        namesByBookmark.insert(tag, names);
 
     // Rows changed alike share one statement text: it is prepared once for all of them.
     std::map<QString, QSqlQuery> prepared;
@@ -741,13 +743,13 @@ void TDDSet::writeChanges(Connection &connection)
     FDeletedRecords.clear();
 
     for (const QByteArray &bookmark : std::as_const(FInsertedRecords)) {
-        const int row = rowOf(bookmark);
-        const std::optional<QString> names = modifiedFieldsOf(bookmark);
-        if (row < 0 || !names)
+        const int row = rowByBookmark.value(bookmark, -1);
+        const auto names = namesByBookmark.constFind(bookmark);
+        if (row < 0 || names == namesByBookmark.constEnd())
             continue;
         QStringList columns;
         QVariantList values;
-        changedValues(row, *names, columns, values);
+        changedValues(row, names.value(), columns, values);
         if (columns.isEmpty())
             continue;
         const QString insert = u"INSERT INTO "_s + table + u" ("_s + columns.join(u", "_s)
@@ -767,13 +769,13 @@ void TDDSet::writeChanges(Connection &connection)
     FInsertedRecords.clear();
 
     for (const QByteArray &bookmark : std::as_const(FUpdatedRecords)) {
-        const int row = rowOf(bookmark);
-        const std::optional<QString> names = modifiedFieldsOf(bookmark);
-        if (row < 0 || !names)
+        const int row = rowByBookmark.value(bookmark, -1);
+        const auto names = namesByBookmark.constFind(bookmark);
+        if (row < 0 || names == namesByBookmark.constEnd())
             continue;
         QStringList columns;
         QVariantList values;
-        changedValues(row, *names, columns, values);
+        changedValues(row, names.value(), columns, values);
         if (columns.isEmpty())
             continue;
         // The row is addressed by the key it was fetched with, even when the edit changed it.

@@ -142,7 +142,6 @@ private:
     void show(const QString &text) const;
     void clearChangeLists();
     QString sessionUserName() const;
-    std::optional<QString> modifiedFieldsOf(const QByteArray &bookmark) const;
     void widenColumns(Connection &connection);
     void addColumns(Connection &connection);
 
