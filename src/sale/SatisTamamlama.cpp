@@ -18,6 +18,8 @@
 #include <QThread>
 #include <QUuid>
 
+#include <algorithm>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -137,16 +139,15 @@ SatisTamamlama::Odemeler SatisTamamlama::odemeleriOku() const
     }
     // The stored cash is net of the change given back. The change is what the payment page
     // shows, in the currency the guest paid cash in.
-    if (o.txtParaUstu < 0) {
-        const double paraUstu = o.txtParaUstu;
-        if (kod == u"TRY"_s) {
-            p.nakit += paraUstu;
-            p.dovizNakit += paraUstu;
-        } else {
-            const double kur = m_satis.kurlar.kur(kod).value_or(1.0);
-            p.nakit = paraUstu / kur + p.nakit;
-            p.dovizNakit = paraUstu + p.dovizNakit;
-        }
+    const double paraUstu = std::min(o.txtParaUstu, 0.0);
+    if (kod == u"TRY"_s) {
+        // Lira cash is one amount, whichever of the two lira fields the cashier typed it in.
+        p.nakit += paraUstu;
+        p.dovizNakit = p.nakit;
+    } else if (paraUstu < 0) {
+        const double kur = m_satis.kurlar.kur(kod).value_or(1.0);
+        p.nakit = paraUstu / kur + p.nakit;
+        p.dovizNakit = paraUstu + p.dovizNakit;
     }
     return p;
 }

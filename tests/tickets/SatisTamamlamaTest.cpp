@@ -291,25 +291,38 @@ TEST_F(SatisTamamlamaTest, ButtonsAfterBiletleriOlustur)
     EXPECT_TRUE(tamamlama().btnBiletOlusturEnabled);
 }
 
-// Cash in a foreign currency is stored net of the change in both lira and that currency; the
-// change the page shows is in the guest's currency.
-TEST_F(SatisTamamlamaTest, ForeignCashIsStoredNetOfTheChangeInLiraAndInTheCurrency)
+// Cash is stored net of the change in both lira and the guest's currency; the change the page
+// shows is in the guest's currency. Lira cash is the same amount whichever lira field took it.
+TEST_F(SatisTamamlamaTest, CashIsStoredNetOfTheChangeInLiraAndInTheCurrency)
 {
-    ekle(4901, 0);
-    ASSERT_TRUE(satis().btnSatisClick(1));
-    kayitlar().sayfayaGirildi();
-    satis().odeme.setDovizKodu(u"EUR"_s);
-    const double kur = *satis().kurlar.kur(u"EUR"_s);
-    const double toplam = state().FSepetToplam;
-    const double verilen = std::ceil(toplam * kur) + 5;
-    satis().odeme.setAlan(Odeme::Alan::CurrNakit, verilen);
-    ASSERT_LT(state().odeme.txtParaUstu, 0) << "change is due";
+    const struct
+    {
+        QString doviz;
+        Odeme::Alan alan;
+    } cases[] = {{u"EUR"_s, Odeme::Alan::CurrNakit}, {u"TRY"_s, Odeme::Alan::CurrNakit},
+        {u"TRY"_s, Odeme::Alan::Nakit}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.doviz.toStdString() + (c.alan == Odeme::Alan::Nakit ? " Nakit" : " CurrNakit"));
+        satis().sepet.yeniSatis();
+        kayitlar().yeniSatis();
+        tamamlama().yeniSatis();
+        ekle(4901, 0);
+        ASSERT_TRUE(satis().btnSatisClick(1));
+        kayitlar().sayfayaGirildi();
+        satis().odeme.setDovizKodu(c.doviz);
+        const double kur = c.doviz == u"TRY"_s ? 1.0 : *satis().kurlar.kur(c.doviz);
+        const double toplam = state().FSepetToplam;
+        satis().odeme.setAlan(c.alan, std::ceil(toplam * kur) + 5);
+        ASSERT_LT(state().odeme.txtParaUstu, 0) << "change is due";
 
-    ASSERT_TRUE(tamamlama().CompleteSale()) << booth.prompt.messages.join(u'\n').toStdString();
-    QSqlQuery r = state().connections.DB.execute(u"SELECT PAYMENTCASH, PAYMENTCASH_CURRAMOUNT"
-                                                 " FROM PACKAGETOUR_RESERVATION WHERE ID = ?"_s,
-        {state().LastOperationId});
-    ASSERT_TRUE(r.next());
-    EXPECT_NEAR(r.value(0).toDouble(), toplam, 0.01);
-    EXPECT_NEAR(r.value(1).toDouble(), toplam * kur, 0.01);
+        ASSERT_TRUE(tamamlama().CompleteSale()) << booth.prompt.messages.join(u'\n').toStdString();
+        QSqlQuery r = state().connections.DB.execute(u"SELECT PAYMENTCASH, PAYMENTCASH_CURRAMOUNT"
+                                                     " FROM PACKAGETOUR_RESERVATION WHERE ID = ?"_s,
+            {state().LastOperationId});
+        ASSERT_TRUE(r.next());
+        EXPECT_NEAR(r.value(0).toDouble(), toplam, 0.01);
+        EXPECT_NEAR(r.value(1).toDouble(), toplam * kur, 0.01);
+        r.finish();
+        paraDengesi(state().LastOperationId);
+    }
 }
