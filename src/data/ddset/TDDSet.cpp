@@ -742,15 +742,21 @@ void TDDSet::writeChanges(Connection &connection)
     FDelRecords.append(FDeletedRecords);
     FDeletedRecords.clear();
 
+    // The changed fields of a cached row; -1 when the row or its field list is gone or nothing
+    // in it changed.
+    const auto changesOf
+        = [&](const QByteArray &bookmark, QStringList &columns, QVariantList &values) {
+              const int row = rowByBookmark.value(bookmark, -1);
+              const auto names = namesByBookmark.constFind(bookmark);
+              if (row < 0 || names == namesByBookmark.constEnd())
+                  return -1;
+              changedValues(row, names.value(), columns, values);
+              return columns.isEmpty() ? -1 : row;
+          };
     for (const QByteArray &bookmark : std::as_const(FInsertedRecords)) {
-        const int row = rowByBookmark.value(bookmark, -1);
-        const auto names = namesByBookmark.constFind(bookmark);
-        if (row < 0 || names == namesByBookmark.constEnd())
-            continue;
         QStringList columns;
         QVariantList values;
-        changedValues(row, names.value(), columns, values);
-        if (columns.isEmpty())
+        if (changesOf(bookmark, columns, values) < 0)
             continue;
         const QString insert = u"INSERT INTO "_s + table + u" ("_s + columns.join(u", "_s)
             + u") VALUES ("_s + QStringList(columns.size(), u"?"_s).join(u", "_s) + u')';
@@ -769,14 +775,10 @@ void TDDSet::writeChanges(Connection &connection)
     FInsertedRecords.clear();
 
     for (const QByteArray &bookmark : std::as_const(FUpdatedRecords)) {
-        const int row = rowByBookmark.value(bookmark, -1);
-        const auto names = namesByBookmark.constFind(bookmark);
-        if (row < 0 || names == namesByBookmark.constEnd())
-            continue;
         QStringList columns;
         QVariantList values;
-        changedValues(row, names.value(), columns, values);
-        if (columns.isEmpty())
+        const int row = changesOf(bookmark, columns, values);
+        if (row < 0)
             continue;
         // The row is addressed by the key it was fetched with, even when the edit changed it.
         const QVariant fetchedKey = originalAt(row, 0);
