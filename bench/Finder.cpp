@@ -106,6 +106,14 @@ QStringList sample(const QString &sql)
     return values;
 }
 
+// PNRs of ticket sales spread over the whole table.
+QStringList ticketPnrs()
+{
+    return sample(u"SELECT R.PNR FROM PACKAGETOUR_RESERVATION R JOIN PACKAGETOUR T "
+                  "ON T.ID = R.PACKAGETOURID WHERE T.ISCARDREQUIRED = 0 "
+                  "AND R.ID % 9973 = 0"_s);
+}
+
 void printPlan(const char *name, const QString &sql)
 {
     RecordSet plan;
@@ -160,10 +168,7 @@ void FinderNewestTickets(benchmark::State &state)
 void FinderTicketsByPnr(benchmark::State &state)
 {
     ensureGuests();
-    const QStringList pnrs
-        = sample(u"SELECT R.PNR FROM PACKAGETOUR_RESERVATION R JOIN PACKAGETOUR T "
-                 "ON T.ID = R.PACKAGETOURID WHERE T.ISCARDREQUIRED = 0 "
-                 "AND R.ID % 9973 = 0"_s);
+    const QStringList pnrs = ticketPnrs();
     KartBul bul(booth().state);
     qsizetype next = 0;
     timed(state, "tickets by PNR", bul.tBilet2, [&] { bul.BiletAra(pnrs[next++ % pnrs.size()]); });
@@ -196,10 +201,7 @@ void FinderCardsByNationalId(benchmark::State &state)
 void FinderTwoColumnFilter(benchmark::State &state)
 {
     ensureGuests();
-    const QStringList pnrs
-        = sample(u"SELECT R.PNR FROM PACKAGETOUR_RESERVATION R JOIN PACKAGETOUR T "
-                 "ON T.ID = R.PACKAGETOURID WHERE T.ISCARDREQUIRED = 0 "
-                 "AND R.ID % 9973 = 0"_s);
+    const QStringList pnrs = ticketPnrs();
     KartBul bul(booth().state);
     qsizetype next = 0;
     timed(state, "tickets by PNR prefix and type", bul.tBilet2, [&] {

@@ -117,6 +117,14 @@ void TDDSet::useDefaultConnection()
         setConnection(defaultConnection);
 }
 
+Connection &TDDSet::requireConnection()
+{
+    useDefaultConnection();
+    if (!connection())
+        throw NeskError(u"%1 veri kümesi için bağlantı bulunamadı"_s.arg(name()));
+    return *connection();
+}
+
 QString TDDSet::SelectStatement(const SqlDialect &dialect) const
 {
     QString table = eTableName.size() <= maxBracketedTableName ? dialect.quoteIdentifier(eTableName)
@@ -196,13 +204,11 @@ QString TDDSet::updateTableName() const
 
 int TDDSet::SayacBul()
 {
-    useDefaultConnection();
-    if (!connection())
-        throw NeskError(u"%1 veri kümesi için bağlantı bulunamadı"_s.arg(name()));
+    Connection &db = requireConnection();
     if (fieldCount() == 0)
         throw NeskError(u"%1 veri kümesinin anahtar alanı yok"_s.arg(name()));
-    QSqlQuery query = connection()->execute(
-        connection()->dialect().nextCounterQuery(), {updateTableName(), field(0).name});
+    QSqlQuery query
+        = db.execute(db.dialect().nextCounterQuery(), {updateTableName(), field(0).name});
     if (!query.next() || query.value(0).isNull())
         throw NeskError(
             u"SPREADID2 %1.%2 için sayaç vermedi"_s.arg(updateTableName(), field(0).name));
@@ -888,20 +894,14 @@ bool TDDSet::OpenFix()
 
 bool TDDSet::ModifyTable()
 {
-    useDefaultConnection();
-    if (!connection())
-        throw NeskError(u"%1 veri kümesi için bağlantı bulunamadı"_s.arg(name()));
-    widenColumns(*connection());
+    widenColumns(requireConnection());
     open();
     return true;
 }
 
 bool TDDSet::AlterTable()
 {
-    useDefaultConnection();
-    if (!connection())
-        throw NeskError(u"%1 veri kümesi için bağlantı bulunamadı"_s.arg(name()));
-    addColumns(*connection());
+    addColumns(requireConnection());
     open();
     return true;
 }

@@ -139,6 +139,8 @@ private:
     bool keyTakesCounter() const;
     QVariant sessionValue(const QString &name) const;
     void useDefaultConnection();
+    // The set's connection, the default one when it has none; an error when there is neither.
+    Connection &requireConnection();
     void show(const QString &text) const;
     void clearChangeLists();
     QString sessionUserName() const;
