@@ -77,6 +77,11 @@ KasaKapama::KasaKapama(MainState &state)
 {
 }
 
+QString KasaKapama::kaydedilmemisSorusu()
+{
+    return u"Kasa kapanışında kaydedilmemiş değişiklikler var. Kaydedilsin mi?"_s;
+}
+
 QString KasaKapama::cakismaMesaji()
 {
     return u"Bu kasa kapanışı siz çalışırken başka bir Nesk'te kaydedildi. Kayıtlı hali yeniden "
@@ -169,6 +174,7 @@ void KasaKapama::yukle()
     }
     q.finish();
     m_kayit = k;
+    m_kaydedilmemis = false;
 
     m_dovizler.clear();
     if (k.ID != 0) {
@@ -209,8 +215,52 @@ bool KasaKapama::sayimGir(int index, const QString &text)
     const auto adet = m_girdi.sayim(KasaKapamaKaydi::sayimBasliklari().at(index), text);
     if (!adet)
         return false;
+    m_kaydedilmemis |= m_kayit.sayim[size_t(index)] != *adet;
     m_kayit.sayim[size_t(index)] = *adet;
     return true;
+}
+
+int KasaKapama::sayimFormunuGir(const QStringList &metinler)
+{
+    constexpr int teslimatSayisi = 3;
+    if (metinler.size() != KasaKapamaKaydi::SayimSayisi + teslimatSayisi)
+        return 0;
+    std::array<qint64, KasaKapamaKaydi::SayimSayisi> sayim {};
+    for (int i = 0; i < KasaKapamaKaydi::SayimSayisi; ++i) {
+        const auto adet = m_girdi.sayim(KasaKapamaKaydi::sayimBasliklari().at(i), metinler.at(i));
+        if (!adet)
+            return i;
+        sayim[size_t(i)] = *adet;
+    }
+    const Tutar teslimatlar[teslimatSayisi] = {Tutar::A001, Tutar::A002, Tutar::A003};
+    std::array<double, teslimatSayisi> tutarlar {};
+    for (int i = 0; i < teslimatSayisi; ++i) {
+        const int index = KasaKapamaKaydi::SayimSayisi + i;
+        const auto tutar = m_girdi.tutar(tutarBasligi(teslimatlar[i]), metinler.at(index));
+        if (!tutar)
+            return index;
+        tutarlar[size_t(i)] = *tutar;
+    }
+    KasaKapamaKaydi &k = m_kayit;
+    m_kaydedilmemis |= k.sayim != sayim || k.A001 != tutarlar[0] || k.A002 != tutarlar[1]
+        || k.A003 != tutarlar[2];
+    k.sayim = sayim;
+    k.A001 = tutarlar[0];
+    k.A002 = tutarlar[1];
+    k.A003 = tutarlar[2];
+    bildir();
+    return -1;
+}
+
+bool KasaKapama::birakilabilir()
+{
+    if (!m_kaydedilmemis)
+        return true;
+    if (!m_state.prompt.question(kaydedilmemisSorusu())) {
+        m_kaydedilmemis = false;
+        return true;
+    }
+    return Hesapla();
 }
 
 bool KasaKapama::tutarGir(Tutar alan, const QString &text)
@@ -218,23 +268,13 @@ bool KasaKapama::tutarGir(Tutar alan, const QString &text)
     const auto tutar = m_girdi.tutar(tutarBasligi(alan), text);
     if (!tutar)
         return false;
-    switch (alan) {
-    case Tutar::ADVANCE:
-        m_kayit.ADVANCE = *tutar;
-        break;
-    case Tutar::CREDIT:
-        m_kayit.CREDIT = *tutar;
-        break;
-    case Tutar::A001:
-        m_kayit.A001 = *tutar;
-        break;
-    case Tutar::A002:
-        m_kayit.A002 = *tutar;
-        break;
-    case Tutar::A003:
-        m_kayit.A003 = *tutar;
-        break;
-    }
+    double &hedef = alan == Tutar::ADVANCE ? m_kayit.ADVANCE
+        : alan == Tutar::CREDIT            ? m_kayit.CREDIT
+        : alan == Tutar::A001              ? m_kayit.A001
+        : alan == Tutar::A002              ? m_kayit.A002
+                                           : m_kayit.A003;
+    m_kaydedilmemis |= hedef != *tutar;
+    hedef = *tutar;
     return true;
 }
 
@@ -247,7 +287,9 @@ bool KasaKapama::dovizGir(int row, bool teslimat, const QString &text)
         = m_girdi.tutar((teslimat ? u"Ara Teslimat "_s : u"Sayılan "_s) + satir.CURRENCY, text);
     if (!tutar)
         return false;
-    (teslimat ? satir.DELIVERED : satir.COUNTED) = *tutar;
+    double &hedef = teslimat ? satir.DELIVERED : satir.COUNTED;
+    m_kaydedilmemis |= hedef != *tutar;
+    hedef = *tutar;
     if (satir.EXPECTED)
         satir.DIFFERENCE = kurus(satir.COUNTED + satir.DELIVERED - *satir.EXPECTED);
     return true;
@@ -275,6 +317,7 @@ bool KasaKapama::dovizEkle(const QString &kod)
     KasaDovizSatiri satir;
     satir.CURRENCY = kod;
     m_dovizler.append(satir);
+    m_kaydedilmemis = true;
     bildir();
     return true;
 }

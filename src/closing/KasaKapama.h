@@ -48,6 +48,9 @@ public:
     // Entries of the cashier; a refused text is named in a message and changes nothing.
     bool sayimGir(int index, const QString &text);
     bool tutarGir(Tutar alan, const QString &text);
+    // The count's edit form: the eleven counts and the three interim deliveries taken
+    // together, all or none. The index of the refused entry, or -1 when all were taken.
+    int sayimFormunuGir(const QStringList &metinler);
     bool dovizGir(int row, bool teslimat, const QString &text);
     // Adds a currency the cashier counted although nothing was sold in it.
     bool dovizEkle(const QString &kod);
@@ -60,7 +63,15 @@ public:
     // stored closing is loaded.
     bool Hesapla();
 
+    // Entries made since the closing was last read or saved.
+    bool kaydedilmemisVar() const { return m_kaydedilmemis; }
+    // Before the closing is left for another day, another cashier or closed: unsaved entries
+    // are stored by "Hesapla" when the person wants them kept. False when they were to be kept
+    // but could not be stored, so that the person stays on them.
+    bool birakilabilir();
+
     static QString cakismaMesaji();
+    static QString kaydedilmemisSorusu();
     std::function<void()> degisti;
 
 private:
@@ -78,4 +89,5 @@ private:
     int m_userId = 0;
     KasaKapamaKaydi m_kayit;
     QList<KasaDovizSatiri> m_dovizler;
+    bool m_kaydedilmemis = false;
 };

@@ -3,10 +3,13 @@
 #include "app/MainState.h"
 #include "data/NeskError.h"
 #include "data/Prompt.h"
+#include "forms/TFKasaSayimi.h"
 #include "ui_TFKasaKapama.h"
 
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLocale>
+#include <QStyle>
 
 using namespace Qt::StringLiterals;
 
@@ -30,21 +33,28 @@ TFKasaKapama::TFKasaKapama(MainState &state, QWidget *parent)
     , m_state(state)
     , m_kapama(state)
     , m_dovizModel(m_kapama)
+    , m_sayimModel(m_kapama)
 {
     m_ui->setupUi(this);
-    m_sayimKutulari = {m_ui->txtB200, m_ui->txtB100, m_ui->txtB050, m_ui->txtB020, m_ui->txtB010,
-        m_ui->txtB005, m_ui->txtB001, m_ui->txtK050, m_ui->txtK025, m_ui->txtK010, m_ui->txtK005};
     using Tutar = KasaKapama::Tutar;
-    m_tutarKutulari = {{m_ui->txtCREDIT, Tutar::CREDIT}, {m_ui->txtADVANCE, Tutar::ADVANCE},
-        {m_ui->txtA001, Tutar::A001}, {m_ui->txtA002, Tutar::A002}, {m_ui->txtA003, Tutar::A003}};
+    m_tutarKutulari = {{m_ui->txtCREDIT, Tutar::CREDIT}, {m_ui->txtADVANCE, Tutar::ADVANCE}};
+    m_sayimFormu = new TFKasaSayimi(m_kapama, m_sayimModel, this);
     m_ui->deTarih->setDisplayFormat(
         QLocale(QLocale::Turkish, QLocale::Turkey).dateFormat(QLocale::ShortFormat));
     m_ui->tvDovizler->setModel(&m_dovizModel);
     m_ui->tvDovizler->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
     m_ui->tvDovizler->verticalHeader()->hide();
-
-    for (QLineEdit *kutu : std::as_const(m_sayimKutulari))
-        connect(kutu, &QLineEdit::editingFinished, this, [this, kutu] { alanAl(kutu); });
+    m_ui->tvKasaSayimi->setModel(&m_sayimModel);
+    // One row: the grid is as high as its header, the row and a scroll bar.
+    QTableView *sayim = m_ui->tvKasaSayimi;
+    sayim->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    sayim->verticalHeader()->hide();
+    sayim->setFixedHeight(sayim->horizontalHeader()->sizeHint().height()
+        + sayim->verticalHeader()->defaultSectionSize()
+        + sayim->style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 2 * sayim->frameWidth());
+    m_ui->tvKasaSayimi->installEventFilter(this);
+    connect(m_ui->tvKasaSayimi, &QTableView::doubleClicked, this, &TFKasaKapama::sayimiDuzenle);
+    connect(m_ui->btnSayimDuzenle, &QPushButton::clicked, this, &TFKasaKapama::sayimiDuzenle);
     for (const auto &kutuAlan : std::as_const(m_tutarKutulari)) {
         QLineEdit *kutu = kutuAlan.first;
         connect(kutu, &QLineEdit::editingFinished, this, [this, kutu] { alanAl(kutu); });
@@ -57,14 +67,9 @@ TFKasaKapama::TFKasaKapama(MainState &state, QWidget *parent)
         if (!m_yukleniyor)
             kullaniciSecildi();
     });
-    connect(m_ui->btnHesapla, &QPushButton::clicked, this, [this] {
-        try {
-            hesapla();
-        } catch (const NeskError &e) {
-            m_state.prompt.error(e.text());
-        }
-    });
-    connect(m_ui->btnKapat, &QPushButton::clicked, this, &QDialog::accept);
+    connect(m_ui->btnHesapla, &QPushButton::clicked, this,
+        [this] { eylem([this] { return hesapla(); }); });
+    connect(m_ui->btnKapat, &QPushButton::clicked, this, &TFKasaKapama::reject);
     connect(m_ui->btnDovizEkle, &QPushButton::clicked, this, &TFKasaKapama::dovizEkle);
     m_kapama.degisti = [this] { goruntule(); };
 }
@@ -103,25 +108,61 @@ void TFKasaKapama::kullanicilariYukle()
     kullaniciSecildi();
 }
 
+// Another day or cashier: what was entered for the one shown is stored first when the person
+// wants it kept.
 void TFKasaKapama::kullaniciSecildi()
 {
     const QVariant id = m_ui->cbKullanici->currentData();
     if (!id.isValid())
         return;
+    if (girisleriAl())
+        eylem([this] { return m_kapama.birakilabilir(); });
     m_kapama.ac(m_ui->deTarih->date(), id.toInt());
+}
+
+bool TFKasaKapama::eylem(const std::function<bool()> &calistir)
+{
+    try {
+        return calistir();
+    } catch (const NeskError &e) {
+        m_state.prompt.error(e.text());
+        return false;
+    }
+}
+
+void TFKasaKapama::reject()
+{
+    if (girisleriAl() && eylem([this] { return m_kapama.birakilabilir(); }))
+        QDialog::reject();
+}
+
+void TFKasaKapama::sayimiDuzenle()
+{
+    if (m_kapama.kullaniciId() == 0)
+        return;
+    m_sayimFormu->doldur();
+    m_sayimFormu->exec();
+}
+
+bool TFKasaKapama::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_ui->tvKasaSayimi && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_F2) {
+            sayimiDuzenle();
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 void TFKasaKapama::goruntule()
 {
     const KasaKapamaKaydi &k = m_kapama.kayit();
     m_yukleniyor = true;
-    for (int i = 0; i < m_sayimKutulari.size(); ++i)
-        m_sayimKutulari[i]->setText(QString::number(k.sayim[size_t(i)]));
+    m_sayimModel.yenile();
     m_ui->txtCREDIT->setText(tutarMetni(k.CREDIT));
     m_ui->txtADVANCE->setText(tutarMetni(k.ADVANCE));
-    m_ui->txtA001->setText(tutarMetni(k.A001));
-    m_ui->txtA002->setText(tutarMetni(k.A002));
-    m_ui->txtA003->setText(tutarMetni(k.A003));
     m_ui->txtSUBTOTAL->setText(tutarMetni(k.SUBTOTAL));
     m_ui->txtCASHTOTAL->setText(tutarMetni(k.CASHTOTAL));
     m_ui->txtZCASH->setText(tutarMetni(k.ZCASH));
@@ -142,24 +183,13 @@ bool TFKasaKapama::alanAl(QLineEdit *kutu)
     if (m_yukleniyor)
         return true;
     bool alindi = true;
-    const int sayim = int(m_sayimKutulari.indexOf(kutu));
-    if (sayim >= 0) {
-        alindi = m_kapama.sayimGir(sayim, kutu->text());
-        if (!alindi)
-            kutu->setText(QString::number(m_kapama.kayit().sayim[size_t(sayim)]));
-    }
     for (const auto &[tutarKutusu, alan] : std::as_const(m_tutarKutulari)) {
         if (tutarKutusu != kutu)
             continue;
         alindi = m_kapama.tutarGir(alan, kutu->text());
         if (!alindi) {
             const KasaKapamaKaydi &k = m_kapama.kayit();
-            const double eski = alan == KasaKapama::Tutar::CREDIT ? k.CREDIT
-                : alan == KasaKapama::Tutar::ADVANCE              ? k.ADVANCE
-                : alan == KasaKapama::Tutar::A001                 ? k.A001
-                : alan == KasaKapama::Tutar::A002                 ? k.A002
-                                                                  : k.A003;
-            kutu->setText(tutarMetni(eski));
+            kutu->setText(tutarMetni(alan == KasaKapama::Tutar::CREDIT ? k.CREDIT : k.ADVANCE));
         }
     }
     if (!alindi)
@@ -167,15 +197,18 @@ bool TFKasaKapama::alanAl(QLineEdit *kutu)
     return alindi;
 }
 
-bool TFKasaKapama::hesapla()
+// An amount typed but not yet left by the cursor counts as entered.
+bool TFKasaKapama::girisleriAl()
 {
-    for (QLineEdit *kutu : std::as_const(m_sayimKutulari))
-        if (!alanAl(kutu))
-            return false;
     for (const auto &kutuAlan : std::as_const(m_tutarKutulari))
         if (!alanAl(kutuAlan.first))
             return false;
-    return m_kapama.Hesapla();
+    return true;
+}
+
+bool TFKasaKapama::hesapla()
+{
+    return girisleriAl() && m_kapama.Hesapla();
 }
 
 void TFKasaKapama::dovizEkle()

@@ -2,9 +2,11 @@
 
 #include "closing/KasaDovizModel.h"
 #include "closing/KasaKapama.h"
+#include "closing/KasaSayimModel.h"
 
 #include <QDialog>
 
+#include <functional>
 #include <memory>
 
 namespace Ui {
@@ -12,6 +14,7 @@ class TFKasaKapama;
 }
 class MainState;
 class QLineEdit;
+class TFKasaSayimi;
 
 // "Kasa Kapatma": the closing of the chosen cashier and day with its counts, amounts, totals
 // and the drawer per currency. The date and user group is enabled only above level 9.
@@ -31,19 +34,30 @@ public:
     // "Hesapla": the entries taken, then the logic's calculation. False when an entry was
     // refused or the save met another booth's.
     bool hesapla();
+    // "Kapat", Escape or the window's close: unsaved entries are asked about first.
+    void reject() override;
+    // The edit form of "Kasa Sayımı" (double-click or Enter on its grid, or "Düzenle").
+    TFKasaSayimi &sayimFormu() { return *m_sayimFormu; }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void kullanicilariYukle();
     void kullaniciSecildi();
     void goruntule();
     bool alanAl(QLineEdit *kutu);
+    bool girisleriAl();
     void dovizEkle();
+    void sayimiDuzenle();
+    bool eylem(const std::function<bool()> &calistir);
 
     std::unique_ptr<Ui::TFKasaKapama> m_ui;
     MainState &m_state;
     KasaKapama m_kapama;
     KasaDovizModel m_dovizModel;
-    QList<QLineEdit *> m_sayimKutulari;
+    KasaSayimModel m_sayimModel;
+    TFKasaSayimi *m_sayimFormu = nullptr;
     QList<std::pair<QLineEdit *, KasaKapama::Tutar>> m_tutarKutulari;
     bool m_yukleniyor = false;
 };

@@ -4,6 +4,7 @@
 #include "data/NeskError.h"
 #include "forms/ReportPreviewWindow.h"
 #include "forms/TFKasaKapama.h"
+#include "forms/TFKasaSayimi.h"
 #include "report/ReportError.h"
 #include "report/ReportOutput.h"
 #include "support/BoothFixture.h"
@@ -13,6 +14,7 @@
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QSqlQuery>
 #include <QTableView>
 
@@ -43,6 +45,14 @@ public:
         prepare(report);
     }
 };
+
+// The count's edit form of the dialog, filled and some boxes typed over.
+void sayimFormunuDoldur(TFKasaKapama &dialog, const QList<std::pair<QString, QString>> &girisler)
+{
+    dialog.sayimFormu().doldur();
+    for (const auto &[kutu, metin] : girisler)
+        dialog.sayimFormu().findChild<QLineEdit *>(kutu)->setText(metin);
+}
 
 // Booth 12 after a login, on a day that starts empty: the day's sales, refunds, expense slips
 // and closings of earlier tests are out of the way.
@@ -434,18 +444,85 @@ TEST_F(KasaKapamaTest, TheDialogShowsTheCalculatedClosing)
     state().FAdminLevel = 10;
     TFKasaKapama dialog(state());
     dialog.hazirla();
-    dialog.findChild<QLineEdit *>(u"txtB200"_s)->setText(u"2"_s);
-    dialog.findChild<QLineEdit *>(u"txtB020"_s)->setText(u"3"_s);
-    dialog.findChild<QLineEdit *>(u"txtA001"_s)->setText(u"100"_s);
+    sayimFormunuDoldur(
+        dialog, {{u"txtB200"_s, u"2"_s}, {u"txtB020"_s, u"3"_s}, {u"txtA001"_s, u"100"_s}});
+    dialog.sayimFormu().show();
+    saveScreenshot(dialog.sayimFormu(), u"TFKasaSayimi"_s);
+    dialog.sayimFormu().accept();
+    ASSERT_EQ(dialog.sayimFormu().result(), QDialog::Accepted);
+    auto *sayimlar = dialog.findChild<QTableView *>(u"tvKasaSayimi"_s);
+    ASSERT_EQ(sayimlar->model()->rowCount(), 1);
+    EXPECT_EQ(sayimlar->model()->index(0, 0).data().toString(), u"2"_s);
+    EXPECT_EQ(sayimlar->model()->index(0, 11).data().toString(), u"100,00"_s);
     ASSERT_TRUE(dialog.hesapla()) << booth.prompt.messages.join(u'\n').toStdString();
     EXPECT_EQ(dialog.findChild<QLineEdit *>(u"txtCASHTOTAL"_s)->text(), u"460,00"_s);
     EXPECT_FALSE(dialog.findChild<QLineEdit *>(u"txtZCASH"_s)->text().isEmpty());
     auto *grid = dialog.findChild<QTableView *>(u"tvDovizler"_s);
     ASSERT_EQ(grid->model()->rowCount(), 2);
     EXPECT_EQ(grid->model()->index(1, 0).data().toString(), u"EUR"_s);
-    dialog.resize(980, 640);
+    dialog.resize(1100, 560);
     dialog.show();
     saveScreenshot(dialog, u"TFKasaKapama"_s);
+}
+
+// The count's edit form takes its boxes all or none: a refused box keeps the form open on it
+// and the closing as it was.
+TEST_F(KasaKapamaTest, TheCountsEditFormTakesAllOrNone)
+{
+    TFKasaKapama dialog(state());
+    dialog.hazirla();
+    sayimFormunuDoldur(dialog, {{u"txtB200"_s, u"4"_s}, {u"txtK050"_s, u"1,5"_s}});
+    dialog.sayimFormu().setResult(QDialog::Rejected);
+    dialog.sayimFormu().accept();
+    EXPECT_EQ(dialog.sayimFormu().result(), QDialog::Rejected);
+    EXPECT_EQ(booth.prompt.messages, QStringList {u"50 Kuruş: sayım tam sayı olmalıdır."_s});
+    EXPECT_EQ(dialog.kapama().kayit().sayim[0], 0);
+    EXPECT_FALSE(dialog.kapama().kaydedilmemisVar());
+
+    dialog.sayimFormu().findChild<QLineEdit *>(u"txtK050"_s)->setText(u"1"_s);
+    dialog.sayimFormu().accept();
+    EXPECT_EQ(dialog.sayimFormu().result(), QDialog::Accepted);
+    EXPECT_EQ(dialog.kapama().kayit().sayim[0], 4);
+    EXPECT_EQ(dialog.kapama().kayit().sayim[7], 1);
+    EXPECT_TRUE(dialog.kapama().kaydedilmemisVar());
+}
+
+// Leaving a closing with entries that were never saved asks first: "Evet" stores them as
+// "Hesapla" does, "Hayır" leaves them; a closing without new entries closes without a question.
+TEST_F(KasaKapamaTest, ClosingWithUnsavedEntriesAsksFirst)
+{
+    struct Case
+    {
+        const char *ad;
+        bool girisVar;
+        std::optional<bool> cevap;
+        int kayitliB200; // -1: no row stored
+    };
+    const Case cases[] = {
+        {"kept", true, true, 6},
+        {"dropped", true, false, -1},
+        {"nothing entered", false, std::nullopt, -1},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.ad);
+        park(u"DELETE FROM PACKAGETOUR_CASHIER_CLOSE"_s);
+        booth.prompt.questions.clear();
+        TFKasaKapama dialog(state());
+        dialog.hazirla();
+        dialog.show();
+        if (c.girisVar) {
+            sayimFormunuDoldur(dialog, {{u"txtB200"_s, u"6"_s}});
+            dialog.sayimFormu().accept();
+        }
+        if (c.cevap)
+            booth.prompt.answers.enqueue(*c.cevap);
+        dialog.findChild<QPushButton *>(u"btnKapat"_s)->click();
+        EXPECT_FALSE(dialog.isVisible());
+        EXPECT_EQ(booth.prompt.questions,
+            c.cevap ? QStringList {KasaKapama::kaydedilmemisSorusu()} : QStringList {});
+        const QVariant b200 = deger(u"SELECT B200 FROM PACKAGETOUR_CASHIER_CLOSE"_s, {});
+        EXPECT_EQ(b200.isValid() ? b200.toInt() : -1, c.kayitliB200);
+    }
 }
 
 } // namespace
