@@ -15,6 +15,14 @@ namespace {
 
 constexpr int rowCount = 10000;
 
+// Every round writes values no earlier round wrote, across repetitions and both benchmarks:
+// a dataset whose edits equal the stored values has nothing to write and would time nothing.
+int nextRound()
+{
+    static int round = 0;
+    return ++round;
+}
+
 Connection &connection()
 {
     static Connection db(QStringLiteral("DB"));
@@ -32,9 +40,9 @@ Connection &connection()
 
 void DatasetTransactionPost(benchmark::State &state)
 {
-    int round = 0;
     for (auto _ : state) {
         state.PauseTiming();
+        const int round = nextRound();
         TDDTransaction transaction;
         transaction.setCachedUpdates(true);
         TDDSet set;
@@ -42,7 +50,6 @@ void DatasetTransactionPost(benchmark::State &state)
         set.eTableName = QStringLiteral("BENCH_POST");
         set.setETransaction(&transaction);
         set.open();
-        ++round;
         for (int row = 0; row < set.recordCount(); ++row) {
             set.moveTo(row);
             set.edit();
@@ -65,9 +72,8 @@ void DatasetTransactionPost(benchmark::State &state)
 
 void BareBoundUpdates(benchmark::State &state)
 {
-    int round = 0;
     for (auto _ : state) {
-        ++round;
+        const int round = nextRound();
         Transaction transaction(connection());
         QSqlQuery query(connection().database());
         query.setForwardOnly(true);
