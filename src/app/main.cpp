@@ -1,4 +1,5 @@
 #include "app/ConfigStore.h"
+#include "app/LocalTimeZone.h"
 #include "app/MainState.h"
 #include "app/RunMode.h"
 #include "erp/AktarimKomutu.h"
@@ -29,6 +30,7 @@ int aktarimKomutu(int argc, char *argv[])
 
 int main(int argc, char *argv[])
 {
+    pinLocalTimeZone();
     QStringList rawArguments;
     for (int i = 0; i < argc; ++i)
         rawArguments << QString::fromLocal8Bit(argv[i]);

@@ -1,3 +1,5 @@
+#include "app/LocalTimeZone.h"
+
 #include <QApplication>
 #include <QLocale>
 #include <gtest/gtest.h>
@@ -6,6 +8,7 @@
 // Turkish locale, so that display formats and dates read as they do at the booth.
 int main(int argc, char **argv)
 {
+    pinLocalTimeZone();
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QLocale::setDefault(QLocale(QLocale::Turkish, QLocale::Turkey));
     QApplication app(argc, argv);
