@@ -15,6 +15,9 @@ namespace {
 // Rows of one INSERT statement: large enough that a day goes in a few hundred round trips,
 // within what SQL Server takes in one VALUES list.
 constexpr int enFazlaSatir = 1000;
+// Rows of one INSERT whose rows travel as one JSON text: a day goes in a few statements while
+// the text of one stays a few megabytes.
+constexpr int jsonPartisi = 5000;
 
 QString gunMetni(const QDate &gun)
 {
@@ -44,6 +47,42 @@ bool sayiTuru(const QMetaType &type)
 bool bos(const QVariant &value)
 {
     return value.isNull() || !value.isValid();
+}
+
+// A value as JSON the server reads by its column's type: null, or a string in the type's input
+// form (so amounts keep every digit the park sent).
+void jsonDegeriEkle(QString &json, const QVariant &value)
+{
+    if (bos(value)) {
+        json += u"null"_s;
+        return;
+    }
+    QString text;
+    switch (value.typeId()) {
+    case QMetaType::Bool:
+        text = value.toBool() ? u"1"_s : u"0"_s;
+        break;
+    case QMetaType::QDate:
+        text = value.toDate().toString(u"yyyy-MM-dd"_s);
+        break;
+    case QMetaType::QDateTime:
+        text = value.toDateTime().toString(u"yyyy-MM-ddTHH:mm:ss.zzz"_s);
+        break;
+    default:
+        text = value.toString();
+    }
+    json += u'"';
+    for (const QChar c : std::as_const(text)) {
+        if (c == u'"' || c == u'\\') {
+            json += u'\\';
+            json += c;
+        } else if (c.unicode() < 0x20) {
+            json += u"\\u%1"_s.arg(int(c.unicode()), 4, 16, QChar(u'0'));
+        } else {
+            json += c;
+        }
+    }
+    json += u'"';
 }
 
 } // namespace
@@ -158,35 +197,52 @@ int GunKopyasi::ekle(const QDate &gun, Transaction &islem)
         QStringList adlar;
         for (const Sutun &sutun : hedef)
             adlar << sutun.ad;
+        const QString jsonKomutu = m_erp.dialect().insertFromJsonRows(m_tablo.hedef, adlar);
+        const bool jsonIle = !jsonKomutu.isEmpty();
         const QString satirYeri = u'(' + QStringList(hedef.size(), u"?"_s).join(u", "_s) + u')';
         const auto komut = [&](int satirSayisi) {
             return u"INSERT INTO %1 (%2) VALUES %3"_s.arg(m_tablo.hedef, adlar.join(u", "_s),
                 QStringList(satirSayisi, satirYeri).join(u", "_s));
         };
-        const int parti
-            = std::clamp(m_erp.dialect().maxBoundParameters() / int(hedef.size()), 1, enFazlaSatir);
+        const int parti = jsonIle
+            ? jsonPartisi
+            : std::clamp(m_erp.dialect().maxBoundParameters() / int(hedef.size()), 1, enFazlaSatir);
+        QStringList jsonAnahtarlari;
+        for (const QString &ad : std::as_const(adlar))
+            jsonAnahtarlari << u'"' + ad.toLower() + u"\":"_s;
 
         bool hazir = false;
         QVariantList degerler;
-        degerler.reserve(parti * hedef.size());
+        QString json;
+        if (!jsonIle)
+            degerler.reserve(parti * hedef.size());
         const auto gonder = [&](int satirSayisi) {
             QSqlQuery &query = satirSayisi == parti ? tamParti : artan;
             if (&query == &artan || !hazir) {
-                if (!query.prepare(komut(satirSayisi)))
+                if (!query.prepare(jsonIle ? jsonKomutu : komut(satirSayisi)))
                     m_erp.raise(query.lastError());
                 hazir = hazir || &query == &tamParti;
             }
-            for (int i = 0; i < degerler.size(); ++i)
-                query.bindValue(i, degerler.at(i));
+            if (jsonIle) {
+                json += u']';
+                query.bindValue(0, json);
+            } else {
+                for (int i = 0; i < degerler.size(); ++i)
+                    query.bindValue(i, degerler.at(i));
+            }
             if (!query.exec())
                 m_erp.raise(query.lastError());
             degerler.clear();
+            json.clear();
         };
 
         int eklenen = 0;
         int partide = 0;
         while (kaynak.next()) {
-            for (const Sutun &sutun : hedef) {
+            if (jsonIle)
+                json += partide == 0 ? u"[{"_s : u",{"_s;
+            for (int i = 0; i < hedef.size(); ++i) {
+                const Sutun &sutun = hedef.at(i);
                 QVariant deger = sutun.kaynak >= 0 ? kaynak.value(sutun.kaynak) : QVariant();
                 if (m_tablo.bosDegerleriDuzelt) {
                     if (sutun.metin && !bos(deger) && deger.toString().isEmpty())
@@ -194,8 +250,17 @@ int GunKopyasi::ekle(const QDate &gun, Transaction &islem)
                     else if (sutun.sayi && !sutun.idAdi && bos(deger))
                         deger = 0;
                 }
-                degerler << deger;
+                if (jsonIle) {
+                    if (i > 0)
+                        json += u',';
+                    json += jsonAnahtarlari.at(i);
+                    jsonDegeriEkle(json, deger);
+                } else {
+                    degerler << deger;
+                }
             }
+            if (jsonIle)
+                json += u'}';
             ++eklenen;
             if (++partide == parti) {
                 gonder(partide);

@@ -6,6 +6,7 @@
 #include "support/TestDatabases.h"
 
 #include <QSqlError>
+#include <QSqlQuery>
 #include <QThread>
 #include <atomic>
 #include <optional>
@@ -79,6 +80,33 @@ TEST_F(GunKopyasiTest, CopiesTheDayRowForRowWithAmountsToTheCent)
                    "WHERE R.SALECHANNEL = 2 AND R.ISDELETED = 0 AND R.RESSTATEID = 0 AND "_s
                 + gunKosulu,
             {metin(dun())}));
+}
+
+// Texts reach the ERP exactly as the park holds them, whatever characters they carry.
+TEST_F(GunKopyasiTest, TextsArriveUnchangedWhateverTheirCharacters)
+{
+    const QStringList adlar {u"Çağrı \"Şahin\" Öztürk"_s, u"Ters\\bölü ve 'tırnak'"_s,
+        u"Satır\nsonu\tve sekme"_s, u"{\"json\": [1, 2]}"_s};
+    const QString webSatislari = u"SELECT R.BASKETPROFILEID FROM PACKAGETOUR_RESERVATION R "
+                                 "WHERE R.SALECHANNEL = 2 AND to_char(R.CREATIONDATE, "
+                                 "'YYYY-MM-DD') = ? ORDER BY R.ID"_s;
+    QList<QVariant> profiller;
+    QSqlQuery q = park.execute(webSatislari, {metin(dun())});
+    while (q.next())
+        profiller << q.value(0);
+    ASSERT_GE(profiller.size(), 1);
+    for (int i = 0; i < profiller.size(); ++i)
+        park.execute(u"UPDATE BASKET_PROFILE SET TAXNAME = ? WHERE ID = ?"_s,
+            {adlar.at(i % adlar.size()), profiller.at(i)});
+
+    kopyala(web);
+
+    const QString isimler = u"SELECT string_agg(MUSTERI_ISMI, '|' ORDER BY ASIS_ID) FROM %1 "
+                            "WHERE TARIH = ?"_s;
+    const QString erpIsimleri = erpDegeri(isimler.arg(web.hedef), {metin(dun())});
+    EXPECT_EQ(erpIsimleri.toStdString(),
+        parkDegeri(isimler.arg(web.kaynak), {metin(dun())}).toStdString());
+    EXPECT_TRUE(erpIsimleri.contains(adlar.first()));
 }
 
 TEST_F(GunKopyasiTest, BoothRowsKeepNullsAndWebRowsGetZeroForMissingNumbers)
