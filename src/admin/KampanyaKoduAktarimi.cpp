@@ -23,8 +23,10 @@ const QString Tek = u"kod_satir"_s;
 
 bool metinKarakteri(QChar c)
 {
+    // C0 and C1 controls other than tab and the line ends come from binary files, never from a
+    // list of codes.
     const char16_t u = c.unicode();
-    return (u >= 0x20 && u != 0x7F) || u == u'\t' || u == u'\n' || u == u'\r';
+    return (u >= 0x20 && (u < 0x7F || u >= 0xA0)) || u == u'\t' || u == u'\n' || u == u'\r';
 }
 
 // Runs one statement behind a savepoint; a refusal rolls back to it and comes back as the

@@ -99,8 +99,8 @@ TEST_F(KampanyaKoduAktarimiTest, LinesAreTrimmedAndRefusedLinesAreReported)
 {
     const QString baskaKampanyada = u"VAR-%1"_s.arg(kampanya);
     scalar(u"INSERT INTO PACKAGETOUR_CAMPAIGN_CODE (PORTALID, CAMPAIGNID, CODE, ISUSED)"
-           " VALUES (282, 1, ?, 0) RETURNING ID"_s,
-        {baskaKampanyada});
+           " SELECT 282, MIN(ID), ?, 0 FROM PACKAGETOUR_CAMPAIGN WHERE ID <> ? RETURNING ID"_s,
+        {baskaKampanyada, kampanya});
     const QString uzun(200, u'X');
     const QString tirnakli = u"O'KOD\"%1"_s.arg(kampanya);
     const QString dosyaMetni = u"  KOD-%1  \r\n\r\n \t\r\nKOD-%1\r\n"_s.arg(kampanya) + tirnakli
