@@ -88,7 +88,8 @@ TEST_F(KampanyaKoduAktarimiTest, ALineTheDatabaseRefusesStaysOutAndTheOthersAreS
     EXPECT_TRUE(KampanyaKoduAktarimi::satirMetni(rapor->satirlar[1])
                     .startsWith(u"2. satır: RED-002 eklenmedi: "_s));
     EXPECT_EQ(rapor->satirlar[2].durum, Durum::Eklendi);
-    EXPECT_EQ(booth.prompt.questions, QStringList {KampanyaKoduAktarimi::VazgecSorusu});
+    EXPECT_EQ(booth.prompt.questions,
+        QStringList({KampanyaKoduAktarimi::VazgecSorusu, u"Kampanya Kodları"_s}));
     EXPECT_EQ(booth.prompt.messages,
         QStringList {u"2 kod eklendi, 1 satır eklenmedi (nedenleri listede)."_s});
 }
