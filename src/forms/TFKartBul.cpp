@@ -72,7 +72,12 @@ void TFKartBul::menuleriKur()
         [this] { PNRFiltrele(KartBul::Liste::Kart, m_kartBul.GetKartPNR()); });
     item(m_pmKart, u"miKartIslemlerim"_s, u"Kart İşlemlerim"_s, {},
         [this] { islemlerim(KartBul::Liste::Kart); });
-    item(m_pmKart, u"miKaraListe"_s, u"Kara Liste"_s, QKeySequence(u"Ctrl+L"_s), nullptr);
+    item(m_pmKart, u"miKaraListe"_s, u"Kara Liste"_s, QKeySequence(u"Ctrl+L"_s), [this] {
+        // The card list shows the guest's new colour once the flag is saved.
+        if (karaListeAc && m_kartBul.tKart2.odakVar()
+            && karaListeAc(m_kartBul.GetGuestID()) == QDialog::Accepted)
+            m_kartBul.tKart2.set.CloseOpen();
+    });
     item(m_pmKart, u"miKartIade"_s, u"Kart İade"_s, QKeySequence(u"Ctrl+I"_s), nullptr);
     item(m_pmBilet, u"miBagliBiletler"_s, u"Bağlı Biletler"_s, QKeySequence(u"Ctrl+B"_s),
         [this] { PNRFiltrele(KartBul::Liste::Bilet, m_kartBul.GetBiletPNR()); });

@@ -49,6 +49,10 @@ public:
     // Puts one "PNR = …" item into the list's filter row and applies it.
     void PNRFiltrele(KartBul::Liste liste, const QString &pnr);
 
+    // "Kara Liste" on the focused card: the main window's operations window on its blacklist
+    // page for the card's guest; returns the dialog's result.
+    std::function<int(qint64 guestId)> karaListeAc;
+
 private:
     void FormShow();
     void kartAra();

@@ -17,6 +17,7 @@
 #include "forms/TFFatura.h"
 #include "forms/TFFisBas.h"
 #include "forms/TFGiris.h"
+#include "forms/TFIslemler.h"
 #include "forms/TFKartBul.h"
 #include "forms/TFKasaBilgi.h"
 #include "forms/TFKasaKapama.h"
@@ -203,6 +204,11 @@ void TMainForm::createWindows()
     wireItem(ui->miKasaKapat, std::nullopt, [this] { m_kasaKapama->goster(); });
     wireItem(ui->miKasaRaporu, std::nullopt, [this] { m_kasaRaporu->Goster(); });
     wireItem(ui->miKasaRaporuTasarla, std::nullopt, [this] { m_kasaRaporu->Tasarla(); });
+    m_islemler = new TFIslemler(m_state, this);
+    wireItem(ui->miSms, AuthorityGates::Gate::Sms, [this] { m_islemler->smsAc(); });
+    wireItem(ui->AKampanyaAltKodlari, AuthorityGates::Gate::KampanyaAltKodlari,
+        [this] { m_islemler->kampanyaAc(); });
+    m_kartBul->karaListeAc = [this](qint64 guestId) { return m_islemler->karaListeAc(guestId); };
     m_satis->sepet.sebepDialogu = [this](int row) { m_biletBilgi->goster(row); };
     m_giris->setConnectionDialog([this] { m_dbBaglantiOlustur->exec(); });
     wireItem(ui->AYazarkasa, std::nullopt, [this] {

@@ -41,6 +41,7 @@ class TFKasaKapama;
 class KasaRaporu;
 class TFFisBas;
 class TFGiris;
+class TFIslemler;
 class TFKartBul;
 class TFKasaBilgi;
 class TFOzellestir;
@@ -77,6 +78,8 @@ public:
     TFYakalaCo *FYakalaCo() const { return m_yakalaCo; }
     // The reprint dialog; the card and ticket finder opens it with ac(uid).
     TFFisBas *FFisBas() const { return m_fisBas; }
+    // The operations window: blacklist, campaign codes, SMS.
+    TFIslemler *FIslemler() const { return m_islemler; }
     SatisEkrani &satis() const { return *m_satis; }
     // The receipt and invoice actions of the payment page; exists once createWindows() ran,
     // with the reservation completion as its CompleteSale step.
@@ -173,6 +176,7 @@ private:
     TFBiletBilgi *m_biletBilgi = nullptr;
     TFOzellestir *m_ozellestir = nullptr;
     TFYakalaCo *m_yakalaCo = nullptr;
+    TFIslemler *m_islemler = nullptr;
     bool m_kodKontrolEdiliyor = false;
     bool m_gosteriliyor = false;
     bool m_tamamlaniyor = false;

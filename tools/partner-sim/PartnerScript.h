@@ -12,7 +12,9 @@
 //   "participation": {"answers": {"<Msisdn><KeyText>": 16}, "default": 6,
 //                     "securityCode": "<expected; others get 5>"}
 //   "miles":         {"answers": {"<tk>": "text"}, "default": "text"}
-//   "sms":           {"answer": "text"}
+//   "sms":           {"answer": "text", "account": {"UserName": "…", "PassWord": "…",
+//                     "ChannelCode": "…"}} (a form that is not the gateway's, or another
+//                     account than the one named, gets 400 and "ERR: <reason>")
 // Each may carry "fault": not-xml, empty, children, soap-fault, non-numeric, missing-result,
 // http-500, silent (the request is never answered), oversized or oversized-chunked (an answer
 // of 6 MB, with or without its length).

@@ -10,6 +10,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QRegularExpression>
 #include <QString>
 #include <QStringList>
 #include <QUrlQuery>
@@ -270,7 +271,7 @@ private:
         else if (path == u"/MilesAndSmiles/GeneratePromo"_s)
             miles(query, res);
         else if (path == u"/xml/process.aspx"_s && req.method == "POST")
-            sms(res);
+            sms(contentType, body, res);
         else {
             res.status = 404;
             res.set_content("Not Found", "text/plain");
@@ -370,11 +371,50 @@ private:
         res.set_content(xmlString(text, false, false), "application/xml; charset=utf-8");
     }
 
-    void sms(httplib::Response &res)
+    // The gateway takes its fields in a fixed order, knows one account when the script names
+    // it and refuses anything else with status 400 and the reason, never echoing the password.
+    static QString smsRefusal(const QString &contentType, const QByteArray &body,
+        const QJsonObject &account)
+    {
+        if (!contentType.startsWith(u"application/x-www-form-urlencoded"_s))
+            return u"the request is not a form POST"_s;
+        const auto form = itemsOf(QString::fromUtf8(body));
+        QStringList names;
+        for (const auto &[name, value] : form)
+            names << name;
+        const QStringList expected {u"Command"_s, u"PlatformID"_s, u"ChannelCode"_s,
+            u"UserName"_s, u"PassWord"_s, u"Mesgbody"_s, u"Numbers"_s, u"Type"_s,
+            u"Originator"_s};
+        if (names != expected)
+            return u"expected the fields %1, got %2"_s.arg(expected.join(u','), names.join(u','));
+        if (itemValue(form, u"Command"_s) != u"0"_s || itemValue(form, u"PlatformID"_s) != u"1"_s
+            || itemValue(form, u"Type"_s) != u"1"_s)
+            return u"unknown Command, PlatformID or Type"_s;
+        for (const QString &key : {u"UserName"_s, u"PassWord"_s, u"ChannelCode"_s}) {
+            if (account.contains(key) && account.value(key).toString() != itemValue(form, key))
+                return u"account refused (%1)"_s.arg(key);
+        }
+        const QString numbers = itemValue(form, u"Numbers"_s);
+        static const QRegularExpression number(u"^[0-9]{10,12}$"_s);
+        if (!number.match(numbers).hasMatch())
+            return u"invalid number: "_s + numbers;
+        if (itemValue(form, u"Mesgbody"_s).isEmpty() || itemValue(form, u"Originator"_s).isEmpty())
+            return u"empty Mesgbody or Originator"_s;
+        return {};
+    }
+
+    void sms(const QString &contentType, const QByteArray &body, httplib::Response &res)
     {
         const QJsonObject service = m_script.service(u"sms"_s);
         if (commonFault(service.value(u"fault"_s).toString(), res))
             return;
+        const QString refusal
+            = smsRefusal(contentType, body, service.value(u"account"_s).toObject());
+        if (!refusal.isEmpty()) {
+            res.status = 400;
+            res.set_content((u"ERR: "_s + refusal).toStdString(), "text/plain; charset=utf-8");
+            return;
+        }
         res.set_content(service.value(u"answer"_s).toString(u"ID:1"_s).toStdString(),
             "text/plain; charset=utf-8");
     }
