@@ -4,6 +4,8 @@
 
 #include <QWidget>
 
+#include <functional>
+
 class QListWidget;
 
 // The field areas of the pivot: the field list and the filter, column, row and data areas,

@@ -2,6 +2,7 @@
 
 #include "app/MainState.h"
 #include "data/NeskError.h"
+#include "data/Prompt.h"
 #include "forms/PivotAlanlari.h"
 #include "forms/PivotYazdirma.h"
 #include "reports/PivotTabloModeli.h"
@@ -124,6 +125,7 @@ void TFAnaliz::onizle()
     PivotYazdirma::sayfaAyarla(printer);
     QPrintPreviewDialog preview(&printer, this);
     preview.setWindowTitle(windowTitle());
-    connect(&preview, &QPrintPreviewDialog::paintRequested, this, &TFAnaliz::yazdir);
+    connect(&preview, &QPrintPreviewDialog::paintRequested, this,
+        [this](QPrinter *target) { yazdir(*target); });
     preview.exec();
 }

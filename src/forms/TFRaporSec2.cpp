@@ -2,6 +2,7 @@
 
 #include "app/MainState.h"
 #include "data/NeskError.h"
+#include "data/Prompt.h"
 #include "ui_TFRaporSec2.h"
 
 #include <QFileDialog>

@@ -2,6 +2,7 @@
 
 #include "app/MainState.h"
 #include "data/NeskError.h"
+#include "data/Prompt.h"
 #include "data/ddset/FieldDisplayText.h"
 #include "data/ddset/RecordSetModel.h"
 #include "forms/FilterHeader.h"

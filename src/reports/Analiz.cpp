@@ -3,6 +3,7 @@
 #include "app/MainState.h"
 #include "data/Connection.h"
 #include "data/NeskError.h"
+#include "data/Prompt.h"
 #include "data/RecordSet.h"
 #include "data/SqlDialect.h"
 #include "data/SqlText.h"
@@ -11,6 +12,8 @@
 
 #include <QDir>
 #include <QFileInfo>
+
+#include <algorithm>
 
 using namespace Qt::StringLiterals;
 

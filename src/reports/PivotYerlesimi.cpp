@@ -40,7 +40,8 @@ void PivotYerlesimi::kaydet(const QString &path) const
     ini.setValue(Bolum, u"Veriler"_s, liste(veriler));
     ini.setValue(Bolum, u"Filtreler"_s, liste(filtreler));
     for (const QString &field : filtreler) {
-        QStringList values(disarida.value(field).begin(), disarida.value(field).end());
+        const QSet<QString> left = disarida.value(field);
+        QStringList values(left.begin(), left.end());
         std::sort(values.begin(), values.end());
         ini.setValue(FiltreBolumu, field, values.join(Ayrac));
     }

@@ -2,6 +2,7 @@
 
 #include "app/MainState.h"
 #include "data/AuthorityGates.h"
+#include "data/Prompt.h"
 #include "report/ReportOutput.h"
 
 #include <QDir>

@@ -2,6 +2,7 @@
 
 #include "app/MainState.h"
 #include "data/NeskError.h"
+#include "data/Prompt.h"
 #include "finder/GridFilterSql.h"
 #include "reports/XlsxDosyasi.h"
 

@@ -274,8 +274,9 @@ TEST_F(AnalizTest, AForeignOrTruncatedLayoutIsRefusedAndTheLayoutKept)
             analiz.TasarimiYukle();
             ADD_FAILURE() << c.name.toStdString() << " was loaded";
         } catch (const NeskError &e) {
-            if (!c.message.isEmpty())
+            if (!c.message.isEmpty()) {
                 EXPECT_EQ(e.text(), c.message);
+            }
             EXPECT_TRUE(e.text().startsWith(c.name)) << e.text().toStdString();
         }
         EXPECT_EQ(analiz.model.yerlesim(), current) << c.name.toStdString();
