@@ -155,10 +155,11 @@ void Analiz::Raporla()
     PivotModeli fresh(alanlar(), olculer());
     fresh.basla(model.yerlesim());
     {
+        // The time-out outlives the set: it is reset once the statement is done with.
+        StatementTimeout timeout(db, ilkTarih.isValid() ? ZamanAsimi : 0);
         RecordSet set;
         set.setName(u"qAnaliz"_s);
         set.setCursorType(RecordSet::CursorType::ForwardOnly);
-        StatementTimeout timeout(db, ilkTarih.isValid() ? ZamanAsimi : 0);
         set.open(db, sql);
         if (set.fieldCount() != alanlar().size())
             throw NeskError(

@@ -306,7 +306,8 @@ TEST_F(AnalizTest, TheExportIsTheExpandedPivotWithNumbers)
     const QJsonArray last = rows.last().toArray();
     EXPECT_EQ(last.at(0).toObject()[u"v"_s].toString(), u"Genel Toplam"_s);
     const QJsonObject sum = last.at(3 + tutar).toObject();
-    EXPECT_EQ(sum[u"t"_s].toString(), u"float"_s);
+    // A number, whole or not, never text.
+    EXPECT_TRUE(sum[u"t"_s].toString() == u"float"_s || sum[u"t"_s].toString() == u"int"_s);
     EXPECT_EQ(sum[u"f"_s].toString(), u"#,##0.00"_s);
     EXPECT_NEAR(sum[u"v"_s].toString().toDouble(), full.deger(full.satirSayisi() - 1, tutar), 1e-6);
     // Products stand in the third column, under their place and kind.

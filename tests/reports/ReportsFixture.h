@@ -63,8 +63,11 @@ rows = [[{"t": type(c.value).__name__, "v": str(c.value), "f": c.number_format} 
 print(json.dumps({"freeze": ws.freeze_panes, "title": ws.title, "rows": rows}))
 )";
         QProcess python;
-        python.start(
-            QStringLiteral("python3"), {QStringLiteral("-c"), QString::fromUtf8(script), path});
+        // The system's Python, which the install step gives openpyxl, before any other one on
+        // the path.
+        const QString system = QStringLiteral("/usr/bin/python3");
+        python.start(QFileInfo::exists(system) ? system : QStringLiteral("python3"),
+            {QStringLiteral("-c"), QString::fromUtf8(script), path});
         python.waitForFinished(60000);
         EXPECT_EQ(python.exitCode(), 0) << python.readAllStandardError().toStdString();
         return QJsonDocument::fromJson(python.readAllStandardOutput()).object();
