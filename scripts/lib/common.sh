@@ -11,6 +11,7 @@ NESK_PACKAGES=(
     postgresql postgresql-client libpq-dev odbc-postgresql tdsodbc unixodbc
     libzint-dev poppler-utils fonts-dejavu-core
     libcpp-httplib-dev libssl-dev openssl
+    libxlsxwriter-dev python3-openpyxl
     locales
 )
 

@@ -3,6 +3,9 @@
 #include "app/AppVersion.h"
 #include "app/MainState.h"
 #include "closing/KasaRaporu.h"
+#include "forms/TFAnaliz.h"
+#include "forms/TFRaporSec2.h"
+#include "forms/TFSatisListesi.h"
 #include "data/NeskError.h"
 #include "data/Prompt.h"
 #include "data/Workstation.h"
@@ -199,8 +202,11 @@ void TMainForm::createWindows()
     };
     connect(m_belge, &SatisBelgesi::degisti, this, &TMainForm::satisGoster);
     m_fisBas = new TFFisBas(m_state, *m_fis, this);
+    m_raporSec2 = new TFRaporSec2(m_state, *m_raporCiktisi, this);
     m_dbBaglantiOlustur = new TFDbBaglantiOlustur(m_state.config, this);
+    m_analiz = new TFAnaliz(m_state, this);
     m_kasaKapama = new TFKasaKapama(m_state, this);
+    m_satisListesi = new TFSatisListesi(m_state, this);
     wireItem(ui->miKasaKapat, std::nullopt, [this] { m_kasaKapama->goster(); });
     wireItem(ui->miKasaRaporu, std::nullopt, [this] { m_kasaRaporu->Goster(); });
     wireItem(ui->miKasaRaporuTasarla, std::nullopt, [this] { m_kasaRaporu->Tasarla(); });
@@ -209,6 +215,10 @@ void TMainForm::createWindows()
     wireItem(ui->AKampanyaAltKodlari, AuthorityGates::Gate::KampanyaAltKodlari,
         [this] { m_islemler->kampanyaAc(); });
     m_kartBul->karaListeAc = [this](qint64 guestId) { return m_islemler->karaListeAc(guestId); };
+    wireItem(ui->miRaporlar, AuthorityGates::Gate::Raporlar, [this] { m_raporSec2->goster(); });
+    wireItem(ui->miAdminSatislari, AuthorityGates::Gate::AdminSatislari,
+        [this] { m_satisListesi->goster(); });
+    wireItem(ui->miAnalizler, AuthorityGates::Gate::Analizler, [this] { m_analiz->goster(); });
     m_satis->sepet.sebepDialogu = [this](int row) { m_biletBilgi->goster(row); };
     m_giris->setConnectionDialog([this] { m_dbBaglantiOlustur->exec(); });
     wireItem(ui->AYazarkasa, std::nullopt, [this] {

@@ -38,6 +38,9 @@ class TFBiletBilgi;
 class TFDbBaglantiOlustur;
 class TFFatura;
 class TFKasaKapama;
+class TFAnaliz;
+class TFRaporSec2;
+class TFSatisListesi;
 class KasaRaporu;
 class TFFisBas;
 class TFGiris;
@@ -73,6 +76,9 @@ public:
     TFBiletBilgi *FBiletBilgi() const { return m_biletBilgi; }
     TFFatura *FFatura() const { return m_fatura; }
     TFKasaKapama *FKasaKapama() const { return m_kasaKapama; }
+    TFRaporSec2 *FRaporSec2() const { return m_raporSec2; }
+    TFSatisListesi *FSatisListesi() const { return m_satisListesi; }
+    TFAnaliz *FAnaliz() const { return m_analiz; }
     TFOzellestir *FOzellestir() const { return m_ozellestir; }
     // The deal-site window; null when the partner settings could not be read.
     TFYakalaCo *FYakalaCo() const { return m_yakalaCo; }
@@ -173,6 +179,9 @@ private:
     std::unique_ptr<BiletKartBaskisi> m_baski;
     std::unique_ptr<KasaRaporu> m_kasaRaporu;
     TFKasaKapama *m_kasaKapama = nullptr;
+    TFRaporSec2 *m_raporSec2 = nullptr;
+    TFSatisListesi *m_satisListesi = nullptr;
+    TFAnaliz *m_analiz = nullptr;
     TFBiletBilgi *m_biletBilgi = nullptr;
     TFOzellestir *m_ozellestir = nullptr;
     TFYakalaCo *m_yakalaCo = nullptr;

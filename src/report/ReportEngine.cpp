@@ -3,6 +3,7 @@
 #include "data/Connection.h"
 #include "data/DbError.h"
 #include "data/RecordSet.h"
+#include "data/StatementTimeout.h"
 #include "report/RecordSetDataSource.h"
 #include "report/ReportError.h"
 #include "report/ReportExpressionContext.h"
@@ -805,37 +806,6 @@ QString positionalStatement(const QString &sql, QStringList &order)
     }
     return result;
 }
-
-// Sets the server's statement time-out for the lifetime of the guard where the engine has one
-// a statement can set; on SQL Server through ODBC the driver's own time-out applies.
-class StatementTimeout
-{
-public:
-    StatementTimeout(Connection &connection, int seconds)
-        : m_connection(connection)
-    {
-        if (seconds <= 0 || connection.dialect().kind() != SqlDialect::Kind::PostgreSql)
-            return;
-        connection.execute(u"SET statement_timeout = %1"_s.arg(qint64(seconds) * 1000));
-        m_set = true;
-    }
-    ~StatementTimeout()
-    {
-        if (!m_set)
-            return;
-        try {
-            m_connection.execute(u"RESET statement_timeout"_s);
-        } catch (const DbError &) {
-            // A lost connection resets its settings anyway.
-        }
-    }
-    StatementTimeout(const StatementTimeout &) = delete;
-    StatementTimeout &operator=(const StatementTimeout &) = delete;
-
-private:
-    Connection &m_connection;
-    bool m_set = false;
-};
 
 } // namespace
 

@@ -50,9 +50,9 @@ TEST_F(MainFormTest, TheFrameHasItsSizeCaptionsAndMenu)
         {u"Gider Pusulası"_s, u"Ctrl+G"_s, true, true},
         {u"Kasa Kapat"_s, u"Ctrl+T"_s, true, true},
         {u"Kasa Raporu"_s, u"Ctrl+K"_s, true, true},
-        {u"Analizler"_s, u"Ctrl+Z"_s, true, false},
-        {u"Admin Satışları"_s, {}, false, false},
-        {u"Raporlar"_s, u"Ctrl+R"_s, true, false},
+        {u"Analizler"_s, u"Ctrl+Z"_s, true, true},
+        {u"Admin Satışları"_s, {}, false, false}, // hidden, so Qt disables it too
+        {u"Raporlar"_s, u"Ctrl+R"_s, true, true},
         {{}, {}, true, true}, // separator
         {u"Kasa Raporu Tasarla"_s, {}, true, true},
         {u"Yazarkasa Bağlan"_s, u"Ctrl+L"_s, true, true},

@@ -1,0 +1,43 @@
+#pragma once
+
+#include "reports/SatisListesi.h"
+
+#include <QDialog>
+
+#include <memory>
+
+namespace Ui {
+class TFSatisListesi;
+}
+class FilterHeader;
+class MainState;
+class RecordSetModel;
+
+// "Admin Satışları Listesi": the administration channel's sales between two days with the
+// filter row of the finder's grids, the active filter under the grid and the spreadsheet
+// export.
+class TFSatisListesi : public QDialog
+{
+    Q_OBJECT
+
+public:
+    explicit TFSatisListesi(MainState &state, QWidget *parent = nullptr);
+    ~TFSatisListesi() override;
+
+    SatisListesi &liste() { return m_liste; }
+    FilterHeader *filterHeader() const { return m_header; }
+    // "Filitrele" with the window's dates; errors are shown.
+    void filitrele();
+    void goster();
+
+private:
+    void suzgecDegisti();
+    void excelAktar();
+    void sutunlariDuzenle();
+
+    Ui::TFSatisListesi *ui;
+    MainState &m_state;
+    SatisListesi m_liste;
+    FilterHeader *m_header;
+    std::unique_ptr<RecordSetModel> m_model;
+};

@@ -1,0 +1,78 @@
+#pragma once
+
+#include "report/ReportOutput.h"
+#include "support/BoothFixture.h"
+#include "support/TestDatabases.h"
+
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+// Where a report goes in a test: the prepared reports and the designed templates are kept.
+class CapturedOutput : public ReportOutput
+{
+public:
+    QList<PreparedReport> previewed;
+    QList<ReportTemplate> designed;
+
+    bool print(const PreparedReport &, const QList<int> &) override { return false; }
+    bool preview(const PreparedReport &report, const QList<int> &) override
+    {
+        previewed.append(report);
+        return false;
+    }
+    void design(const ReportTemplate &report, const Prepare &) override { designed.append(report); }
+};
+
+// The demo park of this binary, a level-10 user (id 4) and a scratch user folder.
+class ReportsFixture : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        MainState &s = booth.state();
+        s.connections.DB.setConnectionString(TestDatabases::instance().parkConnectionString());
+        s.connections.uniDb.setConnectionString(TestDatabases::instance().parkConnectionString());
+        s.FUserId = 4;
+        s.FUserName = QStringLiteral("Zeynep Demir");
+        s.FAdminLevel = 10;
+        s.UserFolder = scratch.path() + QStringLiteral("/kullanici/");
+    }
+
+    MainState &state() { return booth.state(); }
+    QVariant scalar(const QString &sql, const QVariantList &parameters = {})
+    {
+        QSqlQuery q = state().connections.DB.execute(sql, parameters);
+        return q.next() ? q.value(0) : QVariant();
+    }
+
+    // The workbook as openpyxl reads it: {"freeze": "A2", "rows": [[{"t": type, "v": value,
+    // "f": number format}, ...], ...]}.
+    static QJsonObject readXlsx(const QString &path)
+    {
+        static const char *script = R"(
+import json, sys, openpyxl
+ws = openpyxl.load_workbook(sys.argv[1]).active
+rows = [[{"t": type(c.value).__name__, "v": str(c.value), "f": c.number_format} for c in row]
+        for row in ws.iter_rows()]
+print(json.dumps({"freeze": ws.freeze_panes, "title": ws.title, "rows": rows}))
+)";
+        QProcess python;
+        // The system's Python, which the install step gives openpyxl, before any other one on
+        // the path.
+        const QString system = QStringLiteral("/usr/bin/python3");
+        python.start(QFileInfo::exists(system) ? system : QStringLiteral("python3"),
+            {QStringLiteral("-c"), QString::fromUtf8(script), path});
+        python.waitForFinished(60000);
+        EXPECT_EQ(python.exitCode(), 0) << python.readAllStandardError().toStdString();
+        return QJsonDocument::fromJson(python.readAllStandardOutput()).object();
+    }
+
+    BoothFixture booth;
+    QTemporaryDir scratch;
+};

@@ -1,0 +1,160 @@
+#include "ReportsFixture.h"
+
+#include "data/NeskError.h"
+#include "finder/FilterCriteria.h"
+#include "forms/TFSatisListesi.h"
+#include "reports/SatisListesi.h"
+
+#include <QDateEdit>
+#include <QPushButton>
+#include <QTableView>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+class SatisListesiTest : public ReportsFixture
+{
+protected:
+    // The administration channel's sold guests of a day, as the view counts them.
+    int soldOn(const QDate &day)
+    {
+        return scalar(u"SELECT COUNT(*) FROM VW_TOUR_TICKETS_SALESINCOME WHERE PORTALID = 282 "
+                      u"AND SALECHANNELID = 4 AND CAST(SALEDATE AS DATE) = ?"_s,
+            {day})
+            .toInt();
+    }
+    // The busiest day of the administration channel.
+    QDate busyDay()
+    {
+        return scalar(u"SELECT CAST(SALEDATE AS DATE) FROM VW_TOUR_TICKETS_SALESINCOME "
+                      u"WHERE PORTALID = 282 AND SALECHANNELID = 4 GROUP BY CAST(SALEDATE AS DATE) "
+                      u"ORDER BY COUNT(*) DESC LIMIT 1"_s)
+            .toDate();
+    }
+};
+
+TEST_F(SatisListesiTest, TheSameTwoDatesListThatOneDay)
+{
+    const QDate day = busyDay();
+    ASSERT_TRUE(day.isValid()) << "the demo park has no sales of the administration channel";
+    ASSERT_GT(soldOn(day), 0);
+    SatisListesi liste(state());
+    liste.ilkTarih = liste.sonTarih = day;
+    liste.Filitrele();
+    EXPECT_EQ(liste.set.recordCount(), soldOn(day));
+    QStringList names;
+    for (const FieldDef &f : liste.set.fields())
+        names << f.name;
+    EXPECT_EQ(names,
+        (QStringList {u"SATICI"_s, u"GRUBU"_s, u"SATISTARIHI"_s, u"GECERLITARIHI"_s, u"PNR"_s,
+            u"SERINUMARASI"_s, u"BIRIMFIYAT"_s, u"DURUMU"_s, u"GIRISTARIHI"_s, u"GIRISSAATI"_s,
+            u"GORUNENAD"_s, u"GORUNENFIYAT"_s, u"GELIRTIPI"_s}));
+    for (int row = 0; row < liste.set.recordCount(); ++row)
+        EXPECT_EQ(liste.set.valueAt(row, 2).toDate(), day);
+
+    // Two days hold both.
+    liste.sonTarih = day.addDays(1);
+    liste.Filitrele();
+    EXPECT_EQ(liste.set.recordCount(), soldOn(day) + soldOn(day.addDays(1)));
+}
+
+TEST_F(SatisListesiTest, AFirstDateAfterTheSecondIsRefusedAndTheRowsStay)
+{
+    SatisListesi liste(state());
+    liste.ilkTarih = liste.sonTarih = busyDay();
+    liste.Filitrele();
+    const int rows = liste.set.recordCount();
+    liste.ilkTarih = liste.sonTarih.addDays(1);
+    EXPECT_THROW(liste.Filitrele(), NeskError);
+    EXPECT_EQ(liste.set.recordCount(), rows);
+}
+
+TEST_F(SatisListesiTest, TheFilterRowNarrowsTheListInTheDatabase)
+{
+    SatisListesi liste(state());
+    liste.ilkTarih = busyDay().addDays(-30);
+    liste.sonTarih = busyDay();
+    liste.Filitrele();
+    const int all = liste.set.recordCount();
+    int active = 0;
+    for (int row = 0; row < all; ++row)
+        active += liste.set.valueAt(row, liste.set.fieldIndex(u"DURUMU"_s)) == u"Aktif"_s;
+    ASSERT_GT(active, 0);
+    ASSERT_LT(active, all);
+    FilterList criteria;
+    criteria.add(FilterCondition {
+        u"DURUMU"_s, ColumnKind::Text, FilterOperator::Equal, {u"Aktif"_s}, u"DURUMU = Aktif"_s});
+    liste.izgaraSuzgeci(criteria);
+    EXPECT_EQ(liste.set.recordCount(), active);
+    liste.izgaraSuzgeci({});
+    EXPECT_EQ(liste.set.recordCount(), all);
+}
+
+TEST_F(SatisListesiTest, TheExportHoldsEveryRowWithItsCellKinds)
+{
+    SatisListesi liste(state());
+    liste.ilkTarih = liste.sonTarih = busyDay();
+    liste.Filitrele();
+    ASSERT_GT(liste.set.recordCount(), 0);
+    const QString path = scratch.filePath(u"satislar.xlsx"_s);
+    booth.prompt.files.enqueue(path);
+    ASSERT_TRUE(liste.ExcelAktar());
+    const QJsonObject book = readXlsx(path);
+    EXPECT_EQ(book[u"freeze"_s].toString(), u"A2"_s);
+    const QJsonArray rows = book[u"rows"_s].toArray();
+    ASSERT_EQ(rows.size(), liste.set.recordCount() + 1);
+    const QJsonArray header = rows.at(0).toArray();
+    EXPECT_EQ(header.at(0).toObject()[u"v"_s].toString(), u"SATICI"_s);
+    EXPECT_EQ(header.at(6).toObject()[u"v"_s].toString(), u"BIRIMFIYAT"_s);
+    const QJsonArray first = rows.at(1).toArray();
+    const auto cell = [&first](int column) { return first.at(column).toObject(); };
+    EXPECT_EQ(cell(2)[u"t"_s].toString(), u"datetime"_s); // SatisTarihi
+    EXPECT_EQ(cell(2)[u"f"_s].toString(), u"dd.mm.yyyy"_s);
+    EXPECT_EQ(cell(2)[u"v"_s].toString(), busyDay().toString(u"yyyy-MM-dd 00:00:00"_s));
+    EXPECT_EQ(cell(4)[u"t"_s].toString(), u"str"_s); // PNR
+    EXPECT_EQ(cell(4)[u"v"_s].toString(), liste.set.valueAt(0, 4).toString());
+    EXPECT_EQ(cell(5)[u"t"_s].toString(), u"int"_s); // SeriNumarasi
+    EXPECT_TRUE(cell(6)[u"t"_s].toString() == u"float"_s || cell(6)[u"t"_s].toString() == u"int"_s);
+    EXPECT_EQ(cell(6)[u"f"_s].toString(), u"#,##0.00"_s); // BirimFiyat
+    EXPECT_DOUBLE_EQ(cell(6)[u"v"_s].toString().toDouble(), liste.set.valueAt(0, 6).toDouble());
+
+    // Cancelled: nothing written.
+    booth.prompt.files.enqueue(std::nullopt);
+    EXPECT_FALSE(liste.ExcelAktar());
+}
+
+TEST_F(SatisListesiTest, AnExportPathThatCannotBeWrittenIsNamed)
+{
+    SatisListesi liste(state());
+    liste.Filitrele();
+    const QString path = scratch.filePath(u"yok/olmayan/klasor/satislar.xlsx"_s);
+    try {
+        liste.xlsxYaz(path);
+        ADD_FAILURE() << "written";
+    } catch (const NeskError &e) {
+        EXPECT_TRUE(e.text().contains(path)) << e.text().toStdString();
+    }
+}
+
+TEST_F(SatisListesiTest, TheWindowStartsOnTodayAndListsWithItsDates)
+{
+    TFSatisListesi window(state());
+    EXPECT_EQ(window.windowTitle(), u"Admin Satışları Listesi"_s);
+    auto *first = window.findChild<QDateEdit *>(u"dtIlkTarih"_s);
+    auto *last = window.findChild<QDateEdit *>(u"dtSonTarih"_s);
+    EXPECT_EQ(first->date(), QDate::currentDate());
+    EXPECT_EQ(last->date(), QDate::currentDate());
+    EXPECT_EQ(window.findChild<QPushButton *>(u"btnFilitrele"_s)->text(), u"Filitrele"_s);
+    EXPECT_EQ(window.findChild<QPushButton *>(u"btnExcel"_s)->text(), u"Excel'e aktar"_s);
+    first->setDate(busyDay());
+    last->setDate(busyDay());
+    window.findChild<QPushButton *>(u"btnFilitrele"_s)->click();
+    auto *grid = window.findChild<QTableView *>(u"grdSatislar"_s);
+    EXPECT_EQ(grid->model()->rowCount(), soldOn(busyDay()));
+    window.resize(1200, 500);
+    window.show();
+    saveScreenshot(window, u"reports-sales-list"_s);
+}
+
+} // namespace
