@@ -34,7 +34,7 @@ void CampaignCodeImport(benchmark::State &state)
         const int campaign = q.value(0).toInt();
         QByteArray bytes;
         for (int i = 0; i < lines; ++i)
-            bytes += u"BENCH-%1-%2\r\n"_s.arg(run).arg(i, 6, 10, u'0').toUtf8();
+            bytes += u"BENCH-%1-%2\r\n"_s.arg(run).arg(i, 6, 10, QChar(u'0')).toUtf8();
         state.ResumeTiming();
         const auto rapor = aktarim.aktar(campaign, KampanyaKoduAktarimi::satirlar(bytes),
             [&parts](const KampanyaKoduAktarimi::Rapor &, int) {

@@ -56,7 +56,7 @@ TEST_F(MainFormTest, TheFrameHasItsSizeCaptionsAndMenu)
         {{}, {}, true, true}, // separator
         {u"Kasa Raporu Tasarla"_s, {}, true, true},
         {u"Yazarkasa Bağlan"_s, u"Ctrl+L"_s, true, true},
-        {u"SMS"_s, {}, false, true},
+        {u"SMS"_s, {}, false, false},
         {u"Kiosk"_s, {}, false, false},
         {u"Bilet Toplu Değişiklik"_s, {}, true, true},
     };
