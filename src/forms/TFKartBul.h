@@ -9,7 +9,9 @@ namespace Ui {
 class TFKartBul;
 }
 class FinderGrid;
+class KartBulEylemleri;
 class MainState;
+class YenidenYazdir;
 class QAction;
 class QMenu;
 
@@ -49,6 +51,17 @@ public:
     // Puts one "PNR = …" item into the list's filter row and applies it.
     void PNRFiltrele(KartBul::Liste liste, const QString &pnr);
 
+    // The card reader behind the card-read dialog's ellipsis button.
+    void setKartOkuyucu(std::function<QString()> okuyucu);
+    // The receipt dialog of an earlier sale for a guest's UID; true when it issued the receipt.
+    void setFisBas(std::function<bool(const QString &uid)> fisBas);
+    // "Yeni Kart Okut" on the focused card (the card reader's renewal calls it too).
+    void yeniKartOkut();
+    // "Adult Child Değiştir" for the guest row of the card the detail page was opened on.
+    void AdultChildDegistir(qint64 guestId);
+    // The reprint, also for the kiosk (YenidenYazdir::kioskYazdir).
+    YenidenYazdir &yenidenYazdir();
+
 private:
     void FormShow();
     void kartAra();
@@ -64,4 +77,5 @@ private:
     KartBul m_kartBul;
     QMenu *m_pmKart;
     QMenu *m_pmBilet;
+    std::unique_ptr<KartBulEylemleri> m_eylemler;
 };
