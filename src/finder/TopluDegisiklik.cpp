@@ -109,7 +109,7 @@ QString TopluDegisiklik::guncelleme(
     update.table = u"PACKAGETOUR_RESERVATION_GUEST"_s;
     update.alias = u"PRG"_s;
     update.set = u"LASTUPDATE = "_s + dialect.currentDateTime() + u", LASTUPUSERID= ?, "_s + set;
-    update.from = kume.from + satirSonu;
+    update.from = kume.from;
     update.where = kume.where;
     return dialect.joinedUpdate(update);
 }
