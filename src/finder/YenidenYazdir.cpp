@@ -43,7 +43,7 @@ QString YenidenYazdir::temelSorgu(const SqlDialect &dialect)
           "R.PRINTEDPRICE GORUNEN_FIYAT, "_s
         + dialect.isNull(u"G.VALIDEND"_s, u"R.TOURSTART"_s)
         + u" GECERLILIK, HM.MARKET MISAFIRTIPACIKLAMA, '' BILETTIPI, G.SORTORDER SIRANO, "
-          "C.NAME KAMPANYAADI, G.DEPART BILETTIPISECENEK "_s
+          "C.NAME KAMPANYAADI, G.DEPART BILETTIPISECENEK, G.CARDNO KARTID "_s
         + u"FROM "_s
         + (t ? u"[dbo].[PACKAGETOUR_RESERVATION_GUEST]"_s : u"PACKAGETOUR_RESERVATION_GUEST"_s)
         + u" G"_s + h + u" INNER JOIN PACKAGETOUR_RESERVATION R"_s + h + u" ON R.ID = G.RESID"_s

@@ -47,7 +47,8 @@ public:
     bool kioskYazdir(const QList<qint64> &biletIdleri, bool yaziciyiSec);
 
     // The print statement ending in "AND ", portal id bound; the condition and
-    // "ORDER BY G.SORTORDER" follow.
+    // "ORDER BY G.SORTORDER" follow. It carries the card number as KARTID, which the card
+    // templates print.
     static QString temelSorgu(const SqlDialect &dialect);
     // The reservation row's print counter (binds the booth id, the user id and the PNR).
     static QString sayacSorgusu(const SqlDialect &dialect);

@@ -95,6 +95,7 @@ TEST_F(BiletDegisiklikTest, ReDatingChangesTheWholeReservationRowInOneStepAndLog
 TEST_F(BiletDegisiklikTest, GivingUpOrKeepingTheDateChangesNothing)
 {
     const Rezervasyon r = rezervasyon({Misafir {}});
+    const qsizetype logs = log(u"BiletTarih"_s).size();
     for (bool vazgec : {true, false}) {
         biletOdakla(r);
         BiletTarihi tarih(state(), *bul);
@@ -107,7 +108,7 @@ TEST_F(BiletDegisiklikTest, GivingUpOrKeepingTheDateChangesNothing)
         EXPECT_FALSE(tarih.TarihDegistir());
         EXPECT_EQ(reservation(r.id, u"TOURSTART"_s).toDate(), gun());
     }
-    EXPECT_TRUE(log(u"BiletTarih"_s).isEmpty());
+    EXPECT_EQ(log(u"BiletTarih"_s).size(), logs);
 }
 
 TEST_F(BiletDegisiklikTest, ACardNumberIsRefusedOnlyWhileALiveHolderHasIt)
@@ -164,6 +165,7 @@ TEST_F(BiletDegisiklikTest, TwoBoothsGivingOneNumberAtOnceLeaveOneLiveHolder)
     const Rezervasyon a = rezervasyon({Misafir {}}, KartUrunu);
     const Rezervasyon b = rezervasyon({Misafir {}}, KartUrunu);
     kartOdakla(a);
+    const qsizetype logs = log(u"KartTanimla"_s).size();
 
     // The other booth has written the number to its card and commits a moment later, while
     // this booth's check has already found the number free.
@@ -193,7 +195,7 @@ TEST_F(BiletDegisiklikTest, TwoBoothsGivingOneNumberAtOnceLeaveOneLiveHolder)
                   .toInt(),
         1);
     EXPECT_TRUE(guest(a.misafirler[0], u"CARDNO"_s).isNull());
-    EXPECT_TRUE(log(u"KartTanimla"_s).isEmpty());
+    EXPECT_EQ(log(u"KartTanimla"_s).size(), logs);
 
     // The database itself refuses a second live holder of a number; an empty one is free.
     EXPECT_THROW(state().connections.DB.execute(
