@@ -154,6 +154,7 @@ void KartBulEylemleri::FormShow()
             a->setEnabled(tasarim);
     }
     m_ui.deSkTarihi2->setDate(m_bul.bugun());
+    m_ui.deSatisTarihi->setDate(m_bul.bugun());
     if (!tasarim)
         return;
     islem([this] {
