@@ -5,6 +5,7 @@
 #include "data/Prompt.h"
 #include "forms/FilterHeader.h"
 #include "forms/FinderGrid.h"
+#include "forms/KartBulEylemleri.h"
 #include "ui_TFKartBul.h"
 
 #include <QAction>
@@ -36,6 +37,7 @@ TFKartBul::TFKartBul(MainState &state, QWidget *parent)
     connect(m_ui->txtBiletNo, &QLineEdit::returnPressed, this, &TFKartBul::biletAra);
     connect(m_ui->btnKartKapat, &QPushButton::clicked, this, &QDialog::accept);
     connect(m_ui->btnBiletKapat, &QPushButton::clicked, this, &QDialog::accept);
+    m_eylemler = std::make_unique<KartBulEylemleri>(m_state, m_kartBul, *m_ui, *this);
     menuleriKur();
 }
 
@@ -78,12 +80,14 @@ void TFKartBul::menuleriKur()
             && karaListeAc(m_kartBul.GetGuestID()) == QDialog::Accepted)
             m_kartBul.tKart2.set.CloseOpen();
     });
-    item(m_pmKart, u"miKartIade"_s, u"Kart İade"_s, QKeySequence(u"Ctrl+I"_s), nullptr);
+    item(m_pmKart, u"miKartIade"_s, u"Kart İade"_s, QKeySequence(u"Ctrl+I"_s),
+        [this] { m_eylemler->iadeEt(KartBul::Liste::Kart); });
     item(m_pmBilet, u"miBagliBiletler"_s, u"Bağlı Biletler"_s, QKeySequence(u"Ctrl+B"_s),
         [this] { PNRFiltrele(KartBul::Liste::Bilet, m_kartBul.GetBiletPNR()); });
     item(m_pmBilet, u"miBiletIslemlerim"_s, u"Bilet İşlemlerim"_s, {},
         [this] { islemlerim(KartBul::Liste::Bilet); });
-    item(m_pmBilet, u"miBiletIade"_s, u"Bilet İade"_s, QKeySequence(u"Ctrl+Alt+I"_s), nullptr);
+    item(m_pmBilet, u"miBiletIade"_s, u"Bilet İade"_s, QKeySequence(u"Ctrl+Alt+I"_s),
+        [this] { m_eylemler->iadeEt(KartBul::Liste::Bilet); });
     item(m_pmBilet, u"miKuponOdemesi"_s, u"Kupon Ödemesi"_s, {}, nullptr);
     for (auto [g, menu] :
         {std::pair(m_ui->GridKart, m_pmKart), std::pair(m_ui->gridBilet, m_pmBilet)}) {
@@ -125,7 +129,9 @@ void TFKartBul::FormShow()
         TopluDegisiklikSayfasi, m_state.gates.allows(Gate::FinderBulkChange, m_state.FAdminLevel));
     m_ui->gbGiderPusulasi->setTitle(u"Gider Pusulası Kayıtları ("_s + m_state.FUserName + u')');
     m_ui->deSKTarihi->setDate(m_kartBul.bugun());
+    m_eylemler->FormShow();
     islem([this] { m_kartBul.FormShow(); });
+    m_eylemler->eylemleriGuncelle();
 }
 
 void TFKartBul::kartAra()
@@ -156,4 +162,29 @@ void TFKartBul::PNRFiltrele(KartBul::Liste liste, const QString &pnr)
 void TFKartBul::islemlerim(KartBul::Liste liste)
 {
     grid(liste)->filterHeader()->setItems({m_kartBul.islemlerimKosulu()});
+}
+
+void TFKartBul::setKartOkuyucu(std::function<QString()> okuyucu)
+{
+    m_eylemler->setKartOkuyucu(std::move(okuyucu));
+}
+
+void TFKartBul::setFisBas(std::function<bool(const QString &uid)> fisBas)
+{
+    m_eylemler->fis.fisBas = std::move(fisBas);
+}
+
+void TFKartBul::yeniKartOkut()
+{
+    m_eylemler->yeniKartOkut();
+}
+
+void TFKartBul::AdultChildDegistir(qint64 guestId)
+{
+    m_eylemler->AdultChildDegistir(guestId);
+}
+
+YenidenYazdir &TFKartBul::yenidenYazdir()
+{
+    return m_eylemler->yenidenYazdir;
 }

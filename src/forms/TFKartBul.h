@@ -9,7 +9,9 @@ namespace Ui {
 class TFKartBul;
 }
 class FinderGrid;
+class KartBulEylemleri;
 class MainState;
+class YenidenYazdir;
 class QAction;
 class QMenu;
 
@@ -52,6 +54,16 @@ public:
     // "Kara Liste" on the focused card: the main window's operations window on its blacklist
     // page for the card's guest; returns the dialog's result.
     std::function<int(qint64 guestId)> karaListeAc;
+    // The card reader behind the card-read dialog's ellipsis button.
+    void setKartOkuyucu(std::function<QString()> okuyucu);
+    // The receipt dialog of an earlier sale for a guest's UID; true when it issued the receipt.
+    void setFisBas(std::function<bool(const QString &uid)> fisBas);
+    // "Yeni Kart Okut" on the focused card (the card reader's renewal calls it too).
+    void yeniKartOkut();
+    // "Adult Child Değiştir" for the guest row of the card the detail page was opened on.
+    void AdultChildDegistir(qint64 guestId);
+    // The reprint, also for the kiosk (YenidenYazdir::kioskYazdir).
+    YenidenYazdir &yenidenYazdir();
 
 private:
     void FormShow();
@@ -68,4 +80,5 @@ private:
     KartBul m_kartBul;
     QMenu *m_pmKart;
     QMenu *m_pmBilet;
+    std::unique_ptr<KartBulEylemleri> m_eylemler;
 };

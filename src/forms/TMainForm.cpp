@@ -203,6 +203,12 @@ void TMainForm::createWindows()
     connect(m_belge, &SatisBelgesi::degisti, this, &TMainForm::satisGoster);
     m_fisBas = new TFFisBas(m_state, *m_fis, this);
     m_raporSec2 = new TFRaporSec2(m_state, *m_raporCiktisi, this);
+    m_kartBul->setFisBas([this](const QString &uid) {
+        m_fisBas->ac(uid);
+        return m_fisBas->exec() == QDialog::Accepted;
+    });
+    // Until the card reader is wired, the card-read dialog takes a typed number.
+    m_kartBul->setKartOkuyucu([] { return QString(); });
     m_dbBaglantiOlustur = new TFDbBaglantiOlustur(m_state.config, this);
     m_analiz = new TFAnaliz(m_state, this);
     m_kasaKapama = new TFKasaKapama(m_state, this);

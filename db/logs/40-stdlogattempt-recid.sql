@@ -1,0 +1,3 @@
+-- The record an entry is about: a row id, a guest's UID or a PNR, as the finder's actions
+-- write them.
+ALTER TABLE STDLOGATTEMPT ALTER COLUMN RECID TYPE VARCHAR(100);

@@ -1,0 +1,46 @@
+#include "finder/BiletIade.h"
+
+#include "app/MainState.h"
+#include "data/Prompt.h"
+#include "data/Transaction.h"
+#include "finder/DegisiklikGirdisi.h"
+
+using namespace Qt::StringLiterals;
+
+BiletIade::BiletIade(MainState &state, KartBul &bul)
+    : m_state(state)
+    , m_bul(bul)
+{
+}
+
+QString BiletIade::sorgu(const SqlDialect &dialect)
+{
+    return dialect.procedureCall(u"SP_CANCEL_PACKAGETOUR_RESERVATION"_s,
+        {u"@TICKETID"_s, u"@REASON"_s, u"@STDUSERID"_s, u"@BOOTHNO"_s});
+}
+
+bool BiletIade::IadeEt(KartBul::Liste liste)
+{
+    const qint64 guestId = liste == KartBul::Liste::Kart ? m_bul.GetKartID() : m_bul.GetBiletID();
+    const std::optional<QString> cevap
+        = m_state.prompt.input(u"İade Et"_s, u"Lütfen İade İşleminizin Nedenini Yazın."_s);
+    const QString neden = cevap ? DegisiklikGirdisi::neden(*cevap) : QString();
+    if (neden.isEmpty())
+        return false;
+    Connection &db = m_state.connections.DB;
+    QString msj;
+    {
+        Transaction tx(db);
+        const QVariant boothNo = m_state.FNeskNo.isEmpty()
+            ? QVariant(QMetaType::fromType<QString>())
+            : QVariant(m_state.FNeskNo);
+        QSqlQuery q = db.execute(sorgu(db.dialect()), {guestId, neden, m_state.FUserId, boothNo});
+        if (q.next())
+            msj = q.value(0).toString();
+        q.finish();
+        tx.commit();
+    }
+    m_state.prompt.message(msj);
+    DegisiklikGirdisi::yenile(m_bul.liste(liste));
+    return true;
+}

@@ -1,0 +1,331 @@
+#include "data/Connection.h"
+#include "data/DbError.h"
+#include "data/Transaction.h"
+#include "finder/BiletIade.h"
+#include "finder/BiletTarihi.h"
+#include "finder/DegisiklikFixture.h"
+#include "finder/KartDegistirme.h"
+#include "finder/PasifYapma.h"
+#include "finder/YetiskinCocuk.h"
+
+#include <chrono>
+#include <future>
+#include <thread>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+class BiletDegisiklikTest : public DegisiklikFixture
+{
+protected:
+    void SetUp() override
+    {
+        DegisiklikFixture::SetUp();
+        bul = std::make_unique<KartBul>(state());
+        bul->bugun = [] { return gun(); };
+    }
+    // The ticket list narrowed to one reservation, its first ticket focused.
+    void biletOdakla(const Rezervasyon &r)
+    {
+        bul->BiletAra(r.pnr);
+        ASSERT_TRUE(bul->tBilet2.odakVar());
+    }
+    void kartOdakla(const Rezervasyon &r)
+    {
+        bul->tKart2.ara(u"PNR ="_s + QuotedStr(r.pnr));
+        ASSERT_TRUE(bul->tKart2.odakVar());
+    }
+
+    std::unique_ptr<KartBul> bul;
+};
+
+TEST_F(BiletDegisiklikTest, ReDatingChangesTheWholeReservationRowInOneStepAndLogsAfterwards)
+{
+    const struct
+    {
+        int gunFarki; // validity relative to "today"
+        bool pasif;
+        QString mesaj; // empty: the change runs
+    } cases[] = {
+        {0, false, {}},
+        {3, false, {}},
+        {-1, false, u"Geçmiş tarihli biletlerin tarihleri değiştirilemez."_s},
+        {2, true, u"Sadece Aktif Biletlerin Tarihini Değiştirebilirsiniz."_s},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.gunFarki);
+        prompt().messages.clear();
+        Misafir ilk;
+        ilk.pasif = c.pasif;
+        const Rezervasyon r = rezervasyon(
+            {ilk, Misafir {}, Misafir {u"CHILD"_s}}, BiletUrunu, gun().addDays(c.gunFarki));
+        biletOdakla(r);
+        const qint64 logsBefore = logCount();
+        const QDate yeni = gun().addDays(10);
+        BiletTarihi tarih(state(), *bul);
+        QDate sorulanEski;
+        tarih.tarihSor = [&](const QDate &eski, const QDate &enErken) {
+            sorulanEski = eski;
+            EXPECT_EQ(enErken, gun());
+            return std::optional<QDate>(yeni);
+        };
+        prompt().answers.enqueue(false); // "Vazgeçilsin mi?" No
+        const bool degisti = tarih.TarihDegistir();
+        EXPECT_EQ(degisti, c.mesaj.isEmpty());
+        if (!c.mesaj.isEmpty()) {
+            EXPECT_EQ(prompt().messages, QStringList {c.mesaj});
+            EXPECT_EQ(logCount(), logsBefore);
+            EXPECT_EQ(reservation(r.id, u"TOURSTART"_s).toDate(), gun().addDays(c.gunFarki));
+            prompt().answers.clear();
+            continue;
+        }
+        EXPECT_EQ(sorulanEski, gun().addDays(c.gunFarki));
+        EXPECT_EQ(reservation(r.id, u"TOURSTART"_s).toDate(), yeni);
+        for (qint64 g : r.misafirler)
+            EXPECT_EQ(guest(g, u"VALIDEND"_s).toDate(), yeni);
+        const QList<QStringList> entries = log(u"BiletTarih"_s);
+        ASSERT_FALSE(entries.isEmpty());
+        EXPECT_EQ(entries.last()[0], QString::number(r.id));
+        EXPECT_EQ(entries.last()[2], yeni.toString(u"dd.MM.yyyy"_s));
+        EXPECT_EQ(entries.last()[4], u"PC: GISE-TEST"_s);
+    }
+}
+
+TEST_F(BiletDegisiklikTest, GivingUpOrKeepingTheDateChangesNothing)
+{
+    const Rezervasyon r = rezervasyon({Misafir {}});
+    const qsizetype logs = log(u"BiletTarih"_s).size();
+    for (bool vazgec : {true, false}) {
+        biletOdakla(r);
+        BiletTarihi tarih(state(), *bul);
+        // Giving up at the question, or choosing the same day in the dialog.
+        tarih.tarihSor = [&](const QDate &eski, const QDate &) {
+            return std::optional<QDate>(vazgec ? eski.addDays(1) : eski);
+        };
+        if (vazgec)
+            prompt().answers.enqueue(true);
+        EXPECT_FALSE(tarih.TarihDegistir());
+        EXPECT_EQ(reservation(r.id, u"TOURSTART"_s).toDate(), gun());
+    }
+    EXPECT_EQ(log(u"BiletTarih"_s).size(), logs);
+}
+
+TEST_F(BiletDegisiklikTest, ACardNumberIsRefusedOnlyWhileALiveHolderHasIt)
+{
+    const struct
+    {
+        QString name;
+        bool digerPasif;
+        QString okunan;
+        QString beklenen; // the card's number afterwards
+        bool reddedildi;
+    } cases[] = {
+        {u"free number"_s, false, u"  \tKART-%1\u0007 "_s, u"KART-%1"_s, false},
+        {u"held by a live holder"_s, false, u"ESKI-%1"_s, u"ILK-%1"_s, true},
+        {u"held by a disabled holder only"_s, true, u"ESKI-%1"_s, u"ESKI-%1"_s, false},
+        {u"only blanks and control characters"_s, false, u" \r\n\u0001 "_s, u"ILK-%1"_s, false},
+    };
+    int n = 0;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name.toStdString());
+        prompt().messages.clear();
+        const QString tag
+            = QString::number(++n) + QUuid::createUuid().toString(QUuid::Id128).left(6);
+        Misafir diger;
+        diger.kartNo = u"ESKI-"_s + tag;
+        diger.pasif = c.digerPasif;
+        rezervasyon({diger}, KartUrunu);
+        Misafir kart;
+        kart.kartNo = u"ILK-"_s + tag;
+        const Rezervasyon r = rezervasyon({kart}, KartUrunu);
+        kartOdakla(r);
+        KartDegistirme degistirme(state(), *bul);
+        const QString okunan = c.okunan.contains(u"%1"_s) ? c.okunan.arg(tag) : c.okunan;
+        degistirme.kartNoSor = [&] { return std::optional<QString>(okunan); };
+        const bool degisti = degistirme.YeniKartOkut();
+        const QString beklenen = c.beklenen.arg(tag);
+        EXPECT_EQ(guest(r.misafirler[0], u"CARDNO"_s).toString(), beklenen);
+        EXPECT_EQ(degisti, beklenen != u"ILK-"_s + tag);
+        EXPECT_EQ(prompt().messages,
+            c.reddedildi ? QStringList {u"Bu kartı zaten tanımladınız! Kart No :ESKI-"_s + tag}
+                         : QStringList {});
+        if (degisti) {
+            const QStringList entry = log(u"KartTanimla"_s).last();
+            EXPECT_EQ(entry[0], r.uidler[0]);
+            EXPECT_EQ(entry[1], u"ILK-"_s + tag);
+            EXPECT_EQ(entry[2], beklenen);
+        }
+    }
+}
+
+TEST_F(BiletDegisiklikTest, TwoBoothsGivingOneNumberAtOnceLeaveOneLiveHolder)
+{
+    const QString kartNo = u"YARIS-"_s + QUuid::createUuid().toString(QUuid::Id128).left(8);
+    const Rezervasyon a = rezervasyon({Misafir {}}, KartUrunu);
+    const Rezervasyon b = rezervasyon({Misafir {}}, KartUrunu);
+    kartOdakla(a);
+    const qsizetype logs = log(u"KartTanimla"_s).size();
+
+    // The other booth has written the number to its card and commits a moment later, while
+    // this booth's check has already found the number free.
+    std::promise<void> yazdi;
+    std::thread digerGise([&] {
+        Connection db(u"digerGise"_s);
+        db.setConnectionString(TestDatabases::instance().parkConnectionString());
+        Transaction tx(db);
+        db.execute(u"UPDATE PACKAGETOUR_RESERVATION_GUEST SET CARDNO = ? WHERE ID = ?"_s,
+            {kartNo, b.misafirler[0]});
+        yazdi.set_value();
+        std::this_thread::sleep_for(std::chrono::milliseconds(400));
+        tx.commit();
+    });
+    yazdi.get_future().wait();
+    KartDegistirme degistirme(state(), *bul);
+    degistirme.kartNoSor = [&] { return std::optional<QString>(kartNo); };
+    const bool degisti = degistirme.YeniKartOkut();
+    digerGise.join();
+
+    EXPECT_FALSE(degisti);
+    EXPECT_EQ(
+        prompt().messages, QStringList {u"Bu kartı zaten tanımladınız! Kart No :"_s + kartNo});
+    EXPECT_EQ(scalar(u"SELECT COUNT(*) FROM PACKAGETOUR_RESERVATION_GUEST WHERE CARDNO = ? "
+                     "AND ISDISABLED = 0"_s,
+                  {kartNo})
+                  .toInt(),
+        1);
+    EXPECT_TRUE(guest(a.misafirler[0], u"CARDNO"_s).isNull());
+    EXPECT_EQ(log(u"KartTanimla"_s).size(), logs);
+
+    // The database itself refuses a second live holder of a number; an empty one is free.
+    EXPECT_THROW(state().connections.DB.execute(
+                     u"UPDATE PACKAGETOUR_RESERVATION_GUEST SET CARDNO = ? WHERE ID = ?"_s,
+                     {kartNo, a.misafirler[0]}),
+        DbError);
+    for (qint64 id : {a.misafirler[0], b.misafirler[0]})
+        EXPECT_NO_THROW(state().connections.DB.execute(
+            u"UPDATE PACKAGETOUR_RESERVATION_GUEST SET CARDNO = '' WHERE ID = ?"_s, {id}));
+}
+
+TEST_F(BiletDegisiklikTest, DisablingKeepsTheReasonWithinItsColumnAndLogsOnlyWhatHappened)
+{
+    const QString uzun = u"Müşteri 'kayıp' dedi; "_s + QString(600, u'x');
+    const struct
+    {
+        QString name;
+        KartBul::Liste liste;
+        std::optional<QString> neden;
+        bool pasifBilet; // the ticket is already disabled
+        QString mesaj;
+    } cases[] = {
+        {u"card, long reason with quotes"_s, KartBul::Liste::Kart, uzun, false, {}},
+        {u"ticket"_s, KartBul::Liste::Bilet, u"Kayıp"_s, false, {}},
+        {u"empty reason"_s, KartBul::Liste::Bilet, u"   "_s, false, {}},
+        {u"cancelled"_s, KartBul::Liste::Kart, std::nullopt, false, {}},
+        {u"disabled ticket"_s, KartBul::Liste::Bilet, u"Kayıp"_s, true,
+            u"Sadece Aktif Biletler İptal Edilebilir."_s},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name.toStdString());
+        prompt().messages.clear();
+        prompt().inputs.clear();
+        const bool kart = c.liste == KartBul::Liste::Kart;
+        Misafir m;
+        m.pasif = c.pasifBilet;
+        const Rezervasyon r = rezervasyon({m}, kart ? KartUrunu : BiletUrunu);
+        kart ? kartOdakla(r) : biletOdakla(r);
+        const QString action = kart ? u"KartDisable"_s : u"BiletDisable"_s;
+        const qsizetype logsBefore = log(action).size();
+        if (c.mesaj.isEmpty())
+            prompt().inputs.enqueue(c.neden);
+        PasifYapma pasif(state(), *bul);
+        const bool yapildi = kart ? pasif.KartPasif() : pasif.BiletPasif();
+        const bool beklenen = c.mesaj.isEmpty() && c.neden && !c.neden->trimmed().isEmpty();
+        EXPECT_EQ(yapildi, beklenen);
+        EXPECT_EQ(prompt().messages, c.mesaj.isEmpty() ? QStringList {} : QStringList {c.mesaj});
+        EXPECT_EQ(log(action).size(), logsBefore + (beklenen ? 1 : 0));
+        if (!beklenen)
+            continue;
+        EXPECT_EQ(guest(r.misafirler[0], u"ISDISABLED"_s).toInt(), 1);
+        EXPECT_EQ(
+            guest(r.misafirler[0], u"DISABLE_REASON"_s).toString(), c.neden->trimmed().left(500));
+        EXPECT_EQ(log(action).last()[0], r.uidler[0]);
+    }
+}
+
+TEST_F(BiletDegisiklikTest, SwitchingAdultAndChildRecountsEveryTypeFromLiveGuests)
+{
+    const struct
+    {
+        QString tip;
+        QString yeniTip;
+        int adult, child, baby;
+    } cases[] = {
+        {u"BABY"_s, u"ADULT"_s, 2, 1, 0},
+        {u"ADULT"_s, u"CHILD"_s, 0, 2, 1},
+        {u"CHILD"_s, u"ADULT"_s, 2, 0, 1},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.tip.toStdString());
+        // The switched guest first, then the other live guests, and a refunded adult that must
+        // not be counted.
+        QList<Misafir> misafirler {Misafir {c.tip}};
+        for (const QString &tip : {u"ADULT"_s, u"CHILD"_s, u"BABY"_s}) {
+            if (tip != c.tip)
+                misafirler << Misafir {tip};
+        }
+        Misafir iade;
+        iade.silindi = true;
+        misafirler << iade;
+        const Rezervasyon r = rezervasyon(misafirler, KartUrunu);
+        YetiskinCocuk(state()).Degistir(r.misafirler[0]);
+        EXPECT_EQ(guest(r.misafirler[0], u"TYPE"_s).toString(), c.yeniTip);
+        EXPECT_EQ(reservation(r.id, u"ADULT"_s).toInt(), c.adult);
+        EXPECT_EQ(reservation(r.id, u"CHILD"_s).toInt(), c.child);
+        EXPECT_EQ(reservation(r.id, u"BABY"_s).toInt(), c.baby);
+    }
+}
+
+TEST_F(BiletDegisiklikTest, ARefundShowsTheProceduresWordsAndIsPaidOnce)
+{
+    Misafir kullanilan;
+    kullanilan.kullanildi = true;
+    const Rezervasyon r = rezervasyon({Misafir {}, Misafir {u"CHILD"_s, 60}});
+    const Rezervasyon used = rezervasyon({kullanilan});
+    const auto iadeEt = [&](const Rezervasyon &res, const std::optional<QString> &neden) {
+        prompt().messages.clear();
+        biletOdakla(res);
+        prompt().inputs.enqueue(neden);
+        return BiletIade(state(), *bul).IadeEt(KartBul::Liste::Bilet);
+    };
+
+    EXPECT_FALSE(iadeEt(r, u""_s));
+    EXPECT_TRUE(prompt().messages.isEmpty());
+    EXPECT_EQ(guest(r.misafirler[0], u"ISDELETED"_s).toInt(), 0);
+
+    ASSERT_TRUE(iadeEt(r, u"Yağmur 'yağdı'"_s));
+    ASSERT_EQ(prompt().messages.size(), 1);
+    EXPECT_FALSE(prompt().messages[0].isEmpty());
+    EXPECT_EQ(guest(r.misafirler[0], u"ISDELETED"_s).toInt(), 1);
+    EXPECT_DOUBLE_EQ(reservation(r.id, u"TOTAL"_s).toDouble(), 60);
+
+    // Refunding the same guest again, or a used ticket: the procedure refuses, nothing changes.
+    const QString again = u"SELECT COUNT(*) FROM PACKAGETOUR_RESERVATION_REFUND WHERE RESID = ?"_s;
+    ASSERT_TRUE(iadeEt(r, u"Tekrar"_s));
+    EXPECT_EQ(prompt().messages, QStringList {u"Bu bilet veya kart daha önce iade edilmiş."_s});
+    EXPECT_EQ(scalar(again, {r.id}).toInt(), 1);
+    EXPECT_DOUBLE_EQ(reservation(r.id, u"TOTAL"_s).toDouble(), 60);
+
+    // The closing's view pays the refund out of the drawer once.
+    EXPECT_DOUBLE_EQ(scalar(u"SELECT SUM(NAKIT) FROM VW_TOUR_SALES_KASA WHERE RESID = ? "
+                            "AND NAKIT < 0"_s,
+                         {r.id})
+                         .toDouble(),
+        -100);
+
+    ASSERT_TRUE(iadeEt(used, u"Neden"_s));
+    EXPECT_EQ(prompt().messages, QStringList {u"Kullanılmış bilet veya kart iade edilemez."_s});
+    EXPECT_EQ(scalar(again, {used.id}).toInt(), 0);
+}
+
+} // namespace
