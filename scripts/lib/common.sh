@@ -12,6 +12,7 @@ NESK_PACKAGES=(
     libzint-dev poppler-utils fonts-dejavu-core
     libcpp-httplib-dev libssl-dev openssl
     locales
+    qt6-multimedia-dev gstreamer1.0-plugins-base gstreamer1.0-plugins-good
 )
 
 # The locale the park's booths run in.

@@ -5,6 +5,10 @@
 #include "data/Prompt.h"
 #include "forms/FilterHeader.h"
 #include "forms/FinderGrid.h"
+#include "forms/GiderPusulasiPaneli.h"
+#include "forms/KartDetayPaneli.h"
+#include "forms/KuponPaneli.h"
+#include "forms/TahsilatPaneli.h"
 #include "ui_TFKartBul.h"
 
 #include <QAction>
@@ -37,6 +41,7 @@ TFKartBul::TFKartBul(MainState &state, QWidget *parent)
     connect(m_ui->btnKartKapat, &QPushButton::clicked, this, &QDialog::accept);
     connect(m_ui->btnBiletKapat, &QPushButton::clicked, this, &QDialog::accept);
     menuleriKur();
+    sayfalariKur();
 }
 
 TFKartBul::~TFKartBul()
@@ -79,7 +84,7 @@ void TFKartBul::menuleriKur()
     item(m_pmBilet, u"miBiletIslemlerim"_s, u"Bilet İşlemlerim"_s, {},
         [this] { islemlerim(KartBul::Liste::Bilet); });
     item(m_pmBilet, u"miBiletIade"_s, u"Bilet İade"_s, QKeySequence(u"Ctrl+Alt+I"_s), nullptr);
-    item(m_pmBilet, u"miKuponOdemesi"_s, u"Kupon Ödemesi"_s, {}, nullptr);
+    item(m_pmBilet, u"miKuponOdemesi"_s, u"Kupon Ödemesi"_s, {}, [this] { kuponOdemesi(); });
     for (auto [g, menu] :
         {std::pair(m_ui->GridKart, m_pmKart), std::pair(m_ui->gridBilet, m_pmBilet)}) {
         g->setContextMenuPolicy(Qt::CustomContextMenu);
@@ -114,11 +119,10 @@ int TFKartBul::ac(Sayfa sayfa)
 void TFKartBul::FormShow()
 {
     using Gate = AuthorityGates::Gate;
-    m_ui->gbTahsilatDetay->setEnabled(
-        m_state.gates.allows(Gate::FinderAdultChild, m_state.FAdminLevel));
+    m_ui->tahsilatSayfasi->FormShow();
     m_ui->pc->setTabEnabled(
         TopluDegisiklikSayfasi, m_state.gates.allows(Gate::FinderBulkChange, m_state.FAdminLevel));
-    m_ui->gbGiderPusulasi->setTitle(u"Gider Pusulası Kayıtları ("_s + m_state.FUserName + u')');
+    m_ui->giderPusulasiSayfasi->FormShow();
     m_ui->deSKTarihi->setDate(m_kartBul.bugun());
     islem([this] { m_kartBul.FormShow(); });
 }
@@ -151,4 +155,76 @@ void TFKartBul::PNRFiltrele(KartBul::Liste liste, const QString &pnr)
 void TFKartBul::islemlerim(KartBul::Liste liste)
 {
     grid(liste)->filterHeader()->setItems({m_kartBul.islemlerimKosulu()});
+}
+
+void TFKartBul::sayfalariKur()
+{
+    m_ui->kartDetaySayfasi->kur(m_state);
+    m_ui->tahsilatSayfasi->kur(m_state);
+    m_ui->giderPusulasiSayfasi->kur(m_state);
+    m_ui->kuponSayfasi->kur(m_state);
+    m_ui->btnKartDetay->setEnabled(true);
+    m_ui->btnBiletDetay->setEnabled(true);
+    connect(m_ui->btnKartDetay, &QPushButton::clicked, this, [this] { btnKartDetayClick(); });
+    connect(m_ui->btnBiletDetay, &QPushButton::clicked, this, [this] { btnKartDetayClick(); });
+    KartDetayPaneli *detay = m_ui->kartDetaySayfasi;
+    connect(detay, &KartDetayPaneli::bitti, this,
+        [this] { m_ui->pc->setCurrentIndex(KartBulSayfasi); });
+    connect(detay, &KartDetayPaneli::kaydedildi, this, [this] {
+        m_ui->pc->setCurrentIndex(KartBulSayfasi);
+        islem([this] { m_kartBul.KartAra(m_ui->txtKartNo->text()); });
+    });
+    connect(detay, &KartDetayPaneli::kapat, this, &QDialog::accept);
+    connect(m_ui->giderPusulasiSayfasi, &GiderPusulasiPaneli::kapat, this, &QDialog::accept);
+    connect(m_ui->kuponSayfasi, &KuponPaneli::bitti, this,
+        [this] { m_ui->pc->setCurrentIndex(BiletBulSayfasi); });
+    connect(m_ui->pc, &QTabWidget::currentChanged, this, [this](int page) {
+        if (page == GiderPusulasiSayfasi)
+            m_ui->giderPusulasiSayfasi->sayfaGosterildi();
+    });
+}
+
+KartDetayPaneli *TFKartBul::kartDetaySayfasi() const
+{
+    return m_ui->kartDetaySayfasi;
+}
+
+TahsilatPaneli *TFKartBul::tahsilatSayfasi() const
+{
+    return m_ui->tahsilatSayfasi;
+}
+
+GiderPusulasiPaneli *TFKartBul::giderPusulasiSayfasi() const
+{
+    return m_ui->giderPusulasiSayfasi;
+}
+
+KuponPaneli *TFKartBul::kuponSayfasi() const
+{
+    return m_ui->kuponSayfasi;
+}
+
+bool TFKartBul::btnKartDetayClick()
+{
+    const bool bilet = m_ui->pc->currentIndex() == BiletBulSayfasi;
+    const FinderList &list = bilet ? m_kartBul.tBilet2 : m_kartBul.tKart2;
+    if (!list.odakVar())
+        return false;
+    bool yuklendi = false;
+    islem([&] {
+        yuklendi
+            = m_ui->kartDetaySayfasi->yukle(bilet ? m_kartBul.GetBiletID() : m_kartBul.GetKartID());
+    });
+    if (yuklendi)
+        m_ui->pc->setCurrentIndex(KartDetaySayfasi);
+    return yuklendi;
+}
+
+void TFKartBul::kuponOdemesi()
+{
+    if (!m_kartBul.tBilet2.odakVar())
+        return;
+    const QString promo = m_kartBul.tBilet2.odakDegeri(u"PROMOCODE"_s).toString();
+    if (m_ui->kuponSayfasi->ac(m_kartBul.GetBiletResID(), m_kartBul.GetBiletOperationID(), promo))
+        m_ui->pc->setCurrentIndex(KuponSayfasi);
 }

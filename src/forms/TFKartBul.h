@@ -9,6 +9,10 @@ namespace Ui {
 class TFKartBul;
 }
 class FinderGrid;
+class GiderPusulasiPaneli;
+class KartDetayPaneli;
+class KuponPaneli;
+class TahsilatPaneli;
 class MainState;
 class QAction;
 class QMenu;
@@ -49,6 +53,16 @@ public:
     // Puts one "PNR = …" item into the list's filter row and applies it.
     void PNRFiltrele(KartBul::Liste liste, const QString &pnr);
 
+    // "Kart Detay"/"Bilet Detay": loads the focused card's or ticket's guest into the detail
+    // page and shows it; false when there is no focused row or it could not be loaded.
+    bool btnKartDetayClick();
+    // "Kupon Ödemesi" on the focused ticket.
+    void kuponOdemesi();
+    KartDetayPaneli *kartDetaySayfasi() const;
+    TahsilatPaneli *tahsilatSayfasi() const;
+    GiderPusulasiPaneli *giderPusulasiSayfasi() const;
+    KuponPaneli *kuponSayfasi() const;
+
 private:
     void FormShow();
     void kartAra();
@@ -56,6 +70,7 @@ private:
     void filtreDegisti(KartBul::Liste liste);
     void islemlerim(KartBul::Liste liste);
     void menuleriKur();
+    void sayfalariKur();
     // Runs a handler; an error that ends it is shown with its text.
     void islem(const std::function<void()> &handler);
 
