@@ -13,6 +13,7 @@ NESK_PACKAGES=(
     libcpp-httplib-dev libssl-dev openssl
     libxlsxwriter-dev python3-openpyxl
     locales
+    qt6-multimedia-dev gstreamer1.0-plugins-base gstreamer1.0-plugins-good
 )
 
 # The locale the park's booths run in.

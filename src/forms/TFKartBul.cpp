@@ -6,6 +6,10 @@
 #include "forms/FilterHeader.h"
 #include "forms/FinderGrid.h"
 #include "forms/KartBulEylemleri.h"
+#include "forms/GiderPusulasiPaneli.h"
+#include "forms/KartDetayPaneli.h"
+#include "forms/KuponPaneli.h"
+#include "forms/TahsilatPaneli.h"
 #include "ui_TFKartBul.h"
 
 #include <QAction>
@@ -39,6 +43,7 @@ TFKartBul::TFKartBul(MainState &state, QWidget *parent)
     connect(m_ui->btnBiletKapat, &QPushButton::clicked, this, &QDialog::accept);
     m_eylemler = std::make_unique<KartBulEylemleri>(m_state, m_kartBul, *m_ui, *this);
     menuleriKur();
+    sayfalariKur();
 }
 
 TFKartBul::~TFKartBul()
@@ -88,7 +93,7 @@ void TFKartBul::menuleriKur()
         [this] { islemlerim(KartBul::Liste::Bilet); });
     item(m_pmBilet, u"miBiletIade"_s, u"Bilet İade"_s, QKeySequence(u"Ctrl+Alt+I"_s),
         [this] { m_eylemler->iadeEt(KartBul::Liste::Bilet); });
-    item(m_pmBilet, u"miKuponOdemesi"_s, u"Kupon Ödemesi"_s, {}, nullptr);
+    item(m_pmBilet, u"miKuponOdemesi"_s, u"Kupon Ödemesi"_s, {}, [this] { kuponOdemesi(); });
     for (auto [g, menu] :
         {std::pair(m_ui->GridKart, m_pmKart), std::pair(m_ui->gridBilet, m_pmBilet)}) {
         g->setContextMenuPolicy(Qt::CustomContextMenu);
@@ -123,11 +128,10 @@ int TFKartBul::ac(Sayfa sayfa)
 void TFKartBul::FormShow()
 {
     using Gate = AuthorityGates::Gate;
-    m_ui->gbTahsilatDetay->setEnabled(
-        m_state.gates.allows(Gate::FinderAdultChild, m_state.FAdminLevel));
+    m_ui->tahsilatSayfasi->FormShow();
     m_ui->pc->setTabEnabled(
         TopluDegisiklikSayfasi, m_state.gates.allows(Gate::FinderBulkChange, m_state.FAdminLevel));
-    m_ui->gbGiderPusulasi->setTitle(u"Gider Pusulası Kayıtları ("_s + m_state.FUserName + u')');
+    m_ui->giderPusulasiSayfasi->FormShow();
     m_ui->deSKTarihi->setDate(m_kartBul.bugun());
     m_eylemler->FormShow();
     islem([this] { m_kartBul.FormShow(); });
@@ -187,4 +191,78 @@ void TFKartBul::AdultChildDegistir(qint64 guestId)
 YenidenYazdir &TFKartBul::yenidenYazdir()
 {
     return m_eylemler->yenidenYazdir;
+}
+
+void TFKartBul::sayfalariKur()
+{
+    m_ui->kartDetaySayfasi->kur(m_state);
+    m_ui->tahsilatSayfasi->kur(m_state);
+    m_ui->giderPusulasiSayfasi->kur(m_state);
+    m_ui->kuponSayfasi->kur(m_state);
+    m_ui->btnKartDetay->setEnabled(true);
+    m_ui->btnBiletDetay->setEnabled(true);
+    connect(m_ui->btnKartDetay, &QPushButton::clicked, this, [this] { btnKartDetayClick(); });
+    connect(m_ui->btnBiletDetay, &QPushButton::clicked, this, [this] { btnKartDetayClick(); });
+    KartDetayPaneli *detay = m_ui->kartDetaySayfasi;
+    connect(detay, &KartDetayPaneli::bitti, this,
+        [this] { m_ui->pc->setCurrentIndex(KartBulSayfasi); });
+    connect(detay, &KartDetayPaneli::kaydedildi, this, [this] {
+        m_ui->pc->setCurrentIndex(KartBulSayfasi);
+        islem([this] { m_kartBul.KartAra(m_ui->txtKartNo->text()); });
+    });
+    connect(detay, &KartDetayPaneli::kapat, this, &QDialog::accept);
+    connect(detay->btnAdultChild(), &QPushButton::clicked, this,
+        [this, detay] { AdultChildDegistir(detay->kartDetay().misafir().ID); });
+    connect(m_ui->giderPusulasiSayfasi, &GiderPusulasiPaneli::kapat, this, &QDialog::accept);
+    connect(m_ui->kuponSayfasi, &KuponPaneli::bitti, this,
+        [this] { m_ui->pc->setCurrentIndex(BiletBulSayfasi); });
+    connect(m_ui->pc, &QTabWidget::currentChanged, this, [this](int page) {
+        if (page == GiderPusulasiSayfasi)
+            m_ui->giderPusulasiSayfasi->sayfaGosterildi();
+    });
+}
+
+KartDetayPaneli *TFKartBul::kartDetaySayfasi() const
+{
+    return m_ui->kartDetaySayfasi;
+}
+
+TahsilatPaneli *TFKartBul::tahsilatSayfasi() const
+{
+    return m_ui->tahsilatSayfasi;
+}
+
+GiderPusulasiPaneli *TFKartBul::giderPusulasiSayfasi() const
+{
+    return m_ui->giderPusulasiSayfasi;
+}
+
+KuponPaneli *TFKartBul::kuponSayfasi() const
+{
+    return m_ui->kuponSayfasi;
+}
+
+bool TFKartBul::btnKartDetayClick()
+{
+    const bool bilet = m_ui->pc->currentIndex() == BiletBulSayfasi;
+    const FinderList &list = bilet ? m_kartBul.tBilet2 : m_kartBul.tKart2;
+    if (!list.odakVar())
+        return false;
+    bool yuklendi = false;
+    islem([&] {
+        yuklendi
+            = m_ui->kartDetaySayfasi->yukle(bilet ? m_kartBul.GetBiletID() : m_kartBul.GetKartID());
+    });
+    if (yuklendi)
+        m_ui->pc->setCurrentIndex(KartDetaySayfasi);
+    return yuklendi;
+}
+
+void TFKartBul::kuponOdemesi()
+{
+    if (!m_kartBul.tBilet2.odakVar())
+        return;
+    const QString promo = m_kartBul.tBilet2.odakDegeri(u"PROMOCODE"_s).toString();
+    if (m_ui->kuponSayfasi->ac(m_kartBul.GetBiletResID(), m_kartBul.GetBiletOperationID(), promo))
+        m_ui->pc->setCurrentIndex(KuponSayfasi);
 }

@@ -10,6 +10,10 @@ class TFKartBul;
 }
 class FinderGrid;
 class KartBulEylemleri;
+class GiderPusulasiPaneli;
+class KartDetayPaneli;
+class KuponPaneli;
+class TahsilatPaneli;
 class MainState;
 class YenidenYazdir;
 class QAction;
@@ -64,6 +68,15 @@ public:
     void AdultChildDegistir(qint64 guestId);
     // The reprint, also for the kiosk (YenidenYazdir::kioskYazdir).
     YenidenYazdir &yenidenYazdir();
+    // "Kart Detay"/"Bilet Detay": loads the focused card's or ticket's guest into the detail
+    // page and shows it; false when there is no focused row or it could not be loaded.
+    bool btnKartDetayClick();
+    // "Kupon Ödemesi" on the focused ticket.
+    void kuponOdemesi();
+    KartDetayPaneli *kartDetaySayfasi() const;
+    TahsilatPaneli *tahsilatSayfasi() const;
+    GiderPusulasiPaneli *giderPusulasiSayfasi() const;
+    KuponPaneli *kuponSayfasi() const;
 
 private:
     void FormShow();
@@ -72,6 +85,7 @@ private:
     void filtreDegisti(KartBul::Liste liste);
     void islemlerim(KartBul::Liste liste);
     void menuleriKur();
+    void sayfalariKur();
     // Runs a handler; an error that ends it is shown with its text.
     void islem(const std::function<void()> &handler);
 

@@ -2,60 +2,88 @@
 
 #include "data/Prompt.h"
 
+#include <QBuffer>
 #include <QDir>
-#include <QFile>
-#include <QFileInfo>
 #include <QImage>
 #include <QRegularExpression>
+#include <QSaveFile>
 
 using namespace Qt::StringLiterals;
 
-QString ResimGeciciKlasoru()
-{
-    return u"Gecici"_s;
-}
+namespace {
 
-bool ResimKaydet(Prompt &prompt, const QImage &resim, const QString &id, const QString &photoFolder)
+QString guidOf(const QString &id)
 {
     QString uid = id;
     uid.remove(u'{').remove(u'}');
     static const QRegularExpression guid(
         u"^[0-9A-Fa-f]{8}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{12}$"_s);
-    if (!guid.match(uid).hasMatch()) {
-        prompt.message(
-            u"Resim kaydedilemedi: misafir kimliği geçerli bir GUID değil ("_s + id + u")."_s);
-        return false;
-    }
+    return guid.match(uid).hasMatch() ? uid : QString();
+}
+
+} // namespace
+
+QString ResimDosyasi(const QString &id, const QString &photoFolder)
+{
+    const QString uid = guidOf(id);
+    return uid.isEmpty() ? QString() : QDir(photoFolder).filePath(uid + u".jpg"_s);
+}
+
+QByteArray ResimJpeg(const QImage &resim)
+{
+    if (resim.isNull())
+        return {};
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    if (!resim.convertToFormat(QImage::Format_RGB32).save(&buffer, "JPG", 100))
+        return {};
+    return bytes;
+}
+
+bool ResimKaydet(Prompt &prompt, const QImage &resim, const QString &id, const QString &photoFolder)
+{
     if (resim.isNull()) {
         prompt.message(u"Resim kaydedilemedi: resim boş."_s);
         return false;
     }
-    const QDir klasor(photoFolder);
-    if (photoFolder.isEmpty() || !klasor.exists()) {
+    return ResimDosyasiYaz(prompt, ResimJpeg(resim), id, photoFolder);
+}
+
+bool ResimDosyasiYaz(Prompt &prompt, const QByteArray &jpeg, const QString &id,
+    const QString &photoFolder, const ResimYazici &yazici)
+{
+    const QString hedef = ResimDosyasi(id, photoFolder);
+    if (hedef.isEmpty()) {
+        prompt.message(
+            u"Resim kaydedilemedi: misafir kimliği geçerli bir GUID değil ("_s + id + u")."_s);
+        return false;
+    }
+    if (jpeg.isEmpty()) {
+        prompt.message(u"Resim kaydedilemedi: resim boş."_s);
+        return false;
+    }
+    if (photoFolder.isEmpty() || !QDir(photoFolder).exists()) {
         prompt.message(
             u"Resim kaydedilemedi: resim klasörüne ulaşılamıyor ("_s + photoFolder + u")."_s);
         return false;
     }
-    if (!klasor.mkpath(ResimGeciciKlasoru())) {
-        prompt.message(u"Resim kaydedilemedi: geçici klasör oluşturulamadı ("_s
-            + klasor.filePath(ResimGeciciKlasoru()) + u")."_s);
+    QSaveFile file(hedef);
+    if (!file.open(QIODevice::WriteOnly)) {
+        prompt.message(
+            u"Resim kaydedilemedi: "_s + hedef + u" yazılamadı ("_s + file.errorString() + u")."_s);
         return false;
     }
-    const QString dosyaAdi = uid + u".jpg"_s;
-    const QString gecici = klasor.filePath(ResimGeciciKlasoru() + u'/' + dosyaAdi);
-    if (!resim.convertToFormat(QImage::Format_RGB32).save(gecici, "JPG", 100)) {
-        prompt.message(u"Resim kaydedilemedi: "_s + gecici + u" yazılamadı."_s);
+    const qint64 written = yazici ? yazici(file, jpeg) : file.write(jpeg);
+    if (written != jpeg.size()) {
+        file.cancelWriting();
+        prompt.message(
+            u"Resim kaydedilemedi: "_s + hedef + u" yazılamadı ("_s + file.errorString() + u")."_s);
         return false;
     }
-    if (QFileInfo(gecici).size() <= 0)
-        return false;
-    const QString hedef = klasor.filePath(dosyaAdi);
-    if (QFile::exists(hedef) && !QFile::remove(hedef)) {
-        prompt.message(u"Resim kaydedilemedi: "_s + hedef + u" silinemedi."_s);
-        return false;
-    }
-    if (!QFile::copy(gecici, hedef)) {
-        prompt.message(u"Resim kaydedilemedi: "_s + hedef + u" yazılamadı."_s);
+    if (!file.commit()) {
+        prompt.message(
+            u"Resim kaydedilemedi: "_s + hedef + u" yazılamadı ("_s + file.errorString() + u")."_s);
         return false;
     }
     return true;
