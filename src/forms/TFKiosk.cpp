@@ -57,7 +57,6 @@ TFKiosk::TFKiosk(FinderList &biletler, Prompt &prompt, QWidget *parent)
     connect(m_model.get(), &QAbstractItemModel::modelReset, this, &TFKiosk::goster);
     connect(m_ui->btnBul, &QPushButton::clicked, this, &TFKiosk::bul);
     connect(m_ui->miAraBul, &QAction::triggered, this, &TFKiosk::bul);
-    connect(m_ui->txtPNR, &QLineEdit::returnPressed, this, &TFKiosk::bul);
     connect(m_ui->btnTemizle, &QPushButton::clicked, this, &TFKiosk::temizle);
     connect(m_ui->btnYazdir, &QPushButton::clicked, this, &TFKiosk::yazdir);
     m_ui->gbBaslik->installEventFilter(this);

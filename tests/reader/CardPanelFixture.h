@@ -16,6 +16,8 @@ protected:
     void SetUp() override
     {
         booth.prepareBooth12();
+        booth.writeConfig(QStringLiteral("KartOkuyucu"), QStringLiteral("KeyboardEmulation"),
+            QStringLiteral("0"));
         SimulatedReader::installInto(booth.appFolder());
         SimulatedReader::set(booth.appFolder(), true);
         ASSERT_TRUE(booth.startAndLogIn()) << booth.prompt.messages.join(u'\n').toStdString();

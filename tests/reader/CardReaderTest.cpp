@@ -146,6 +146,7 @@ TEST_F(ReaderStartUp, TheLibraryBesideTheProgramIsOpenedOnThePortSetting)
 {
     SimulatedReader::installInto(booth.appFolder());
     SimulatedReader::set(booth.appFolder(), false);
+    booth.writeConfig(u"KartOkuyucu"_s, u"KeyboardEmulation"_s, u"0"_s);
     booth.writeConfig(u"KartOkuyucu"_s, u"Port"_s, u"COM9"_s);
     ASSERT_TRUE(booth.startAndLogIn()) << booth.prompt.messages.join(u'\n').toStdString();
     EXPECT_TRUE(booth.prompt.messages.isEmpty()) << booth.prompt.messages.join(u'\n').toStdString();
