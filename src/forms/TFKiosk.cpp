@@ -53,7 +53,6 @@ TFKiosk::TFKiosk(FinderList &biletler, Prompt &prompt, QWidget *parent)
     m_basliklar->setSourceModel(m_model.get());
     m_ui->grdBiletler->setModel(m_basliklar.get());
     m_ui->grdBiletler->verticalHeader()->hide();
-    m_ui->grdBiletler->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
     connect(m_model.get(), &QAbstractItemModel::modelReset, this, &TFKiosk::goster);
     connect(m_ui->btnBul, &QPushButton::clicked, this, &TFKiosk::bul);
     connect(m_ui->miAraBul, &QAction::triggered, this, &TFKiosk::bul);
@@ -107,10 +106,17 @@ void TFKiosk::goster()
         const QString ad = set.isActive() ? set.field(c).name : QString();
         grid->setColumnHidden(c, !GorunenSutunlar.contains(ad, Qt::CaseInsensitive));
     }
+    QHeaderView *baslik = grid->horizontalHeader();
     for (qsizetype i = 0; i < GorunenSutunlar.size() && set.isActive(); ++i) {
         const int c = set.fieldIndex(GorunenSutunlar.at(i));
-        if (c >= 0)
-            grid->horizontalHeader()->moveSection(grid->horizontalHeader()->visualIndex(c), int(i));
+        if (c < 0)
+            continue;
+        baslik->moveSection(baslik->visualIndex(c), int(i));
+        // Names and products take the room the short columns leave.
+        const bool genis
+            = GorunenSutunlar.at(i) == u"NAMESURNAME"_s || GorunenSutunlar.at(i) == u"TOURNAME"_s;
+        baslik->setSectionResizeMode(
+            c, genis ? QHeaderView::Stretch : QHeaderView::ResizeToContents);
     }
     // Ten rows fill the list's page.
     const int satir

@@ -1,11 +1,13 @@
 #include "CardPanelFixture.h"
 
+#include "forms/BiletlemeSayfasi.h"
 #include "support/TestDatabases.h"
 #include "tickets/KartNoAtama.h"
 #include "tickets/KartUzatma.h"
 
 #include <QDir>
 #include <QImage>
+#include <QLineEdit>
 #include <QTemporaryDir>
 
 using namespace Qt::StringLiterals;
@@ -148,6 +150,18 @@ TEST_F(CardExtension, ExtensionCarriesNumberPhotoAndValidityOver)
             << booth.prompt.messages.join(u'\n').toStdString();
     }
     EXPECT_EQ(yeniKartOkut, 0);
+
+    kayitlar().sayfaGorunur = true;
+    kayitlar().kartlarGorunur = true;
+    kayitlar().aktifSekme = 1;
+    BiletlemeSayfasi page(kayitlar(), booth.prompt);
+    page.resize(1000, 640);
+    page.yenile();
+    page.show();
+    auto *number = page.findChild<QLineEdit *>(u"txtKARTID"_s);
+    ASSERT_NE(number, nullptr);
+    EXPECT_EQ(number->text(), kayitlar().TKart[0].KARTID);
+    saveScreenshot(page, u"card-panel-after-extension"_s);
 }
 
 TEST_F(CardExtension, ExtensionKeepsNumberAndValidityWhereTheyCannotBeTaken)
