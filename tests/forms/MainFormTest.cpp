@@ -57,7 +57,7 @@ TEST_F(MainFormTest, TheFrameHasItsSizeCaptionsAndMenu)
         {u"Kasa Raporu Tasarla"_s, {}, true, true},
         {u"Yazarkasa Bağlan"_s, u"Ctrl+L"_s, true, true},
         {u"SMS"_s, {}, false, false},
-        {u"Kiosk"_s, {}, false, true},
+        {u"Kiosk"_s, {}, false, false},
         {u"Bilet Toplu Değişiklik"_s, {}, true, true},
     };
     const QList<QAction *> actions = form.popIslem()->actions();
