@@ -13,9 +13,9 @@
 #include "sale/SatisSecimleri.h"
 #include "sale/TSepetKaydi.h"
 #include "sale/TUrunKaydi.h"
+#include "tickets/KartOkuyucu.h"
 
 #include <QList>
-#include <QLibrary>
 #include <QString>
 #include <memory>
 #include <optional>
@@ -57,9 +57,11 @@ public:
     // report, which take longer; applied to yk at start-up.
     int FYazarKasaZamanAsimi = 5;
     int FYazarKasaKapanisZamanAsimi = 30;
-    // The card-reader library, loaded from the program folder unless the reader types like a
-    // keyboard.
-    std::unique_ptr<QLibrary> OkuyucuLibHandle;
+    // The card reader: its library from the program folder, or a reader that types like a
+    // keyboard. None before start-up has read the reader settings.
+    std::unique_ptr<KartOkuyucu> kartOkuyucu;
+    // The number of the card on the reader; empty without a reader or a card.
+    QString ReadCard() { return kartOkuyucu ? kartOkuyucu->ReadCard() : QString(); }
     bool FKartOkuyucuKeyboardEmulation = false;
     QString FKartOkuyuPort;
     QString FBarkodOkuyucuPort;

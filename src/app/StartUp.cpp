@@ -5,6 +5,7 @@
 #include "data/Prompt.h"
 #include "data/SqlText.h"
 #include "data/Workstation.h"
+#include "tickets/OkuyucuKutuphanesi.h"
 
 #include <QDir>
 
@@ -148,8 +149,7 @@ StartUp::Outcome StartUp::AfterLogin()
     s.FKartOkuyuPort = config.ReadConfigString(u"KartOkuyucu"_s, u"Port"_s, u"COM3"_s);
     s.FKartOkuyucuKeyboardEmulation = config.ReadConfigBool(u"KartOkuyucu"_s, u"KeyboardEmulation"_s, false);
     s.FBarkodOkuyucuPort = config.ReadConfigString(u"BarkodOkuyucu"_s, u"Port"_s, u"COM1"_s);
-    if (!s.FKartOkuyucuKeyboardEmulation)
-        loadCardReaderLibrary();
+    loadCardReader();
     s.FKartFotoYaz = config.ReadDatabaseIni(u"KartBaski"_s, u"Kart.Fr3 2. Sayfa Basilsin"_s, u"0"_s);
     s.FYerli = config.ReadDatabaseIni(u"Satis"_s, u"Yerli MarketId"_s, u"1444"_s);
     s.FYabanci = config.ReadDatabaseIni(u"Satis"_s, u"Yabanci MarketId"_s, u"1453"_s);
@@ -166,16 +166,15 @@ StartUp::Outcome StartUp::AfterLogin()
     return Outcome::Continue;
 }
 
-void StartUp::loadCardReaderLibrary()
+void StartUp::loadCardReader()
 {
-    // Only from the program's own folder: a library found elsewhere on the search path is not
-    // the reader's.
-    auto library = std::make_unique<QLibrary>(m_state.AppDizin + u"USB14MLib"_s);
-    if (!library->load()) {
-        m_state.prompt.message(u"Okuyucu için \"USB14MLib.dll\" yüklenemedi!"_s);
+    if (m_state.FKartOkuyucuKeyboardEmulation) {
+        m_state.kartOkuyucu = std::make_unique<KlavyeEmulasyonu>();
         return;
     }
-    m_state.OkuyucuLibHandle = std::move(library);
+    auto library = std::make_unique<OkuyucuKutuphanesi>(m_state.prompt, m_state.FKartOkuyuPort);
+    library->yukle(m_state.AppDizin);
+    m_state.kartOkuyucu = std::move(library);
 }
 
 QString StartUp::firmaIsim() const

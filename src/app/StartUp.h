@@ -33,7 +33,7 @@ private:
     // BoothSettingsRead false. Throws NeskError for a setting that cannot be read.
     void readBooth();
     void readBoothSettings();
-    void loadCardReaderLibrary();
+    void loadCardReader();
 
     MainState &m_state;
 };

@@ -24,6 +24,7 @@
 #include "forms/TFKartBul.h"
 #include "forms/TFKasaBilgi.h"
 #include "forms/TFKasaKapama.h"
+#include "forms/TFKiosk.h"
 #include "forms/TFOzellestir.h"
 #include "forms/TFYakalaCo.h"
 #include "forms/TfOrvToNetsis.h"
@@ -38,6 +39,8 @@
 #include "sale/TSepetModel.h"
 #include "tickets/BiletKartBaskisi.h"
 #include "tickets/BiletKartKayitlari.h"
+#include "tickets/KartNoAtama.h"
+#include "tickets/KartUzatma.h"
 #include "ui_TMainForm.h"
 
 #include <QAction>
@@ -132,7 +135,6 @@ TMainForm::TMainForm(MainState &state, QWidget *parent)
     wireItem(ui->miAdminSatislari, Gate::AdminSatislari, nullptr);
     wireItem(ui->miRaporlar, Gate::Raporlar, nullptr);
     wireItem(ui->miSms, Gate::Sms, nullptr);
-    wireItem(ui->miKiosk, std::nullopt, nullptr);
     wireItem(ui->AKampanyaAltKodlari, Gate::KampanyaAltKodlari, nullptr);
     ui->btnBul->setEnabled(false);
 
@@ -174,6 +176,8 @@ TMainForm::~TMainForm()
     // Both hold the receipt routines, which go with the members before the children do.
     delete m_fisBas;
     delete m_belge;
+    // Its grid watches the finder's ticket list, which goes with the finder.
+    delete m_kiosk;
     delete ui;
 }
 
@@ -207,8 +211,7 @@ void TMainForm::createWindows()
         m_fisBas->ac(uid);
         return m_fisBas->exec() == QDialog::Accepted;
     });
-    // Until the card reader is wired, the card-read dialog takes a typed number.
-    m_kartBul->setKartOkuyucu([] { return QString(); });
+    m_kartBul->setKartOkuyucu([this] { return m_state.ReadCard(); });
     m_dbBaglantiOlustur = new TFDbBaglantiOlustur(m_state.config, this);
     m_analiz = new TFAnaliz(m_state, this);
     m_kasaKapama = new TFKasaKapama(m_state, this);
@@ -239,10 +242,34 @@ void TMainForm::createWindows()
     } catch (const NeskError &e) {
         m_state.prompt.error(e.text());
     }
+    m_kiosk = new TFKiosk(m_kartBul->kartBul().tBilet2, m_state.prompt, this);
+    wireItem(ui->miKiosk, std::nullopt, [this] { m_kiosk->exec(); });
+    connect(m_kiosk, &TFKiosk::yazdirIstendi, this,
+        [this](const QList<qint64> &biletler, bool yaziciyiSec) {
+            islem([&] { m_kartBul->yenidenYazdir().kioskYazdir(biletler, yaziciyiSec); });
+        });
+    kartPaneliniBagla();
     // "Yakala Co" shows the window; the action stays disabled as the window file has it.
     connect(ui->AYakalaCo, &QAction::triggered, this, [this] {
         if (m_yakalaCo)
             m_yakalaCo->exec();
+    });
+}
+
+void TMainForm::kartPaneliniBagla()
+{
+    m_kartNoAtama = std::make_unique<KartNoAtama>(m_state, *m_kayitlar);
+    connect(m_biletleme, &BiletlemeSayfasi::kartNoOku, this,
+        [this](int row) { islem([this, row] { m_kartNoAtama->kartNoOku(row); }); });
+    m_kartUzatma = std::make_unique<KartUzatma>(m_state, *m_kayitlar, m_kartBul->kartBul());
+    // Renewal ends in the finder: its card list already holds the guest's earlier cards; the
+    // card focused there when it closes gets the new card.
+    m_kartUzatma->yeniKartOkutIstendi = [this] {
+        m_kartBul->exec();
+        m_kartBul->yeniKartOkut();
+    };
+    connect(m_biletleme, &BiletlemeSayfasi::kartYenileme, this, [this](int row, int tag) {
+        islem([this, row, tag] { m_kartUzatma->calistir(row, KartUzatma::Islem(tag)); });
     });
 }
 
@@ -293,10 +320,13 @@ void TMainForm::FormShow()
         m_state.prompt.error(e.text());
     }
     satisBaslat();
+    if (m_kiosk)
+        m_kiosk->basligaEkle(u" v"_s + AppVersion() + (mode.FNeskTest ? u" - TEST"_s : QString()));
     if (mode.KioskMode || mode.ErpTransferMode) {
         for (QAction *action : m_popIslem->actions())
             action->setEnabled(false);
-        // The kiosk window is not part of this build yet: nothing to hand over to.
+        if (mode.KioskMode && m_kiosk)
+            m_kiosk->exec();
         if (mode.ErpTransferMode)
             erpAktarimi();
         close();

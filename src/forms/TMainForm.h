@@ -46,6 +46,9 @@ class TFFisBas;
 class TFGiris;
 class TFIslemler;
 class TFKartBul;
+class TFKiosk;
+class KartNoAtama;
+class KartUzatma;
 class TFKasaBilgi;
 class TFOzellestir;
 class TFYakalaCo;
@@ -149,6 +152,8 @@ private:
     void kilitliTamamla(const std::function<void()> &completion);
     // Wires a menu item to its window: disabled while the window does not exist; gated by the
     // authority level when it does.
+    // The card panel's reader button, renewal and extension.
+    void kartPaneliniBagla();
     void wireItem(
         QAction *action, std::optional<AuthorityGates::Gate> gate, std::function<void()> open);
 
@@ -166,6 +171,9 @@ private:
     TFDbBaglantiOlustur *m_dbBaglantiOlustur = nullptr;
     TFKasaBilgi *m_kasaBilgi = nullptr;
     TFKartBul *m_kartBul = nullptr;
+    TFKiosk *m_kiosk = nullptr;
+    std::unique_ptr<KartNoAtama> m_kartNoAtama;
+    std::unique_ptr<KartUzatma> m_kartUzatma;
     TFFatura *m_fatura = nullptr;
     TFFisBas *m_fisBas = nullptr;
     std::unique_ptr<FisIslemleri> m_fis;

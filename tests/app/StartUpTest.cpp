@@ -77,7 +77,7 @@ TEST(StartUp, AStartAndALoginLeaveEveryKeyInTheFilesAndTheBoothStateSet)
     startUp.AfterLogin();
     // The reader's library is not in the program folder of a test booth.
     EXPECT_EQ(booth.prompt.messages, QStringList{u"Okuyucu için \"USB14MLib.dll\" yüklenemedi!"_s});
-    EXPECT_EQ(state.OkuyucuLibHandle, nullptr);
+    EXPECT_EQ(state.ReadCard(), QString());
     EXPECT_EQ(state.FYerli, u"1444"_s);
     EXPECT_EQ(state.FYabanci, u"1453"_s);
     EXPECT_EQ(state.ReceiptLimit, 1200);
