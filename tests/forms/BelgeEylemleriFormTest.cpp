@@ -343,7 +343,7 @@ TEST_F(BelgeEylemleriFormTest, WindowsAreCreatedInTheirFixedOrder)
         (QStringList {u"TFFatura"_s, u"TFGiris"_s, u"TFKartBul"_s, u"TFOzellestir"_s,
             u"TFBiletBilgi"_s, u"TFKasaBilgi"_s, u"TFFisBas"_s, u"TFRaporSec2"_s,
             u"TFDbBaglantiOlustur"_s, u"TFAnaliz"_s, u"TFKasaKapama"_s, u"TFSatisListesi"_s,
-            u"TFYakalaCo"_s, u"TFKiosk"_s}));
+            u"TFIslemler"_s, u"TFYakalaCo"_s, u"TFKiosk"_s}));
     ASSERT_NE(form->FYakalaCo(), nullptr);
     EXPECT_EQ(form->FYakalaCo()->windowTitle(), u"FYakalaCo"_s);
     ASSERT_NE(form->FFisBas(), nullptr);
