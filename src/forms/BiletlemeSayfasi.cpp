@@ -154,6 +154,19 @@ void BiletlemeSayfasi::yenileSonra()
     });
 }
 
+void BiletlemeSayfasi::kartKutusunaOdaklan(int kartRow, const QString &kutu)
+{
+    QTimer::singleShot(0, this, [this, kartRow, kutu] {
+        const QList<QWidget *> paneller = m_kartlar->findChildren<QWidget *>(u"pnlKart"_s);
+        if (kartRow < 0 || kartRow >= paneller.size())
+            return;
+        if (QWidget *hedef = paneller.at(kartRow)->findChild<QWidget *>(kutu)) {
+            m_sekmeler->setCurrentWidget(m_tsKartlar);
+            hedef->setFocus();
+        }
+    });
+}
+
 void BiletlemeSayfasi::yenile()
 {
     m_biletModel->yenile();

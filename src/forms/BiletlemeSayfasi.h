@@ -32,6 +32,9 @@ public:
     // The same once control is back in the event loop: safe from a handler of a panel, whose
     // widgets a rebuild deletes. Several calls give one rebuild.
     void yenileSonra();
+    // Focuses a box ("txtVATNO", "deDOGUMTARIHI", …) of a card's panel once a rebuild that is
+    // pending has run, so that the focus lands on the panel the person sees.
+    void kartKutusunaOdaklan(int kartRow, const QString &kutu);
 
 signals:
     // The records or the basket changed (the totals to show may differ).

@@ -270,7 +270,19 @@ void TMainForm::kartPaneliniBagla()
         m_kartBul->yeniKartOkut();
     };
     connect(m_biletleme, &BiletlemeSayfasi::kartYenileme, this, [this](int row, int tag) {
-        islem([this, row, tag] { m_kartUzatma->calistir(row, KartUzatma::Islem(tag)); });
+        islem([this, row, tag] {
+            // The person goes on at the birth date, or types the missing national id.
+            switch (m_kartUzatma->calistir(row, KartUzatma::Islem(tag))) {
+            case KartUzatma::Sonuc::TCKimlikNoIste:
+                m_biletleme->kartKutusunaOdaklan(row, u"txtVATNO"_s);
+                break;
+            case KartUzatma::Sonuc::Yapildi:
+                m_biletleme->kartKutusunaOdaklan(row, u"deDOGUMTARIHI"_s);
+                break;
+            case KartUzatma::Sonuc::Degismedi:
+                break;
+            }
+        });
     });
 }
 

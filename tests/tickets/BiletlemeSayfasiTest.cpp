@@ -2,6 +2,7 @@
 
 #include "forms/BiletlemeSayfasi.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -111,4 +112,23 @@ TEST_F(BiletlemeSayfasiTest, DoubleClickOnTheMinusPictureRemovesThatCardsPanel)
     EXPECT_EQ(sayfa.findChildren<QWidget *>(u"pnlKart"_s).size(), 1);
     EXPECT_EQ(state().TSepet[0].MIKTAR, 1);
     EXPECT_EQ(degisti, 1);
+}
+
+// A box of a card's panel gets the focus after a pending rebuild, on the rebuilt panel.
+TEST_F(BiletlemeSayfasiTest, FocusesACardsBoxAfterAPendingRebuild)
+{
+    ekle(4925, 0);
+    ekle(4925, 1);
+    biletleVeOde();
+    BiletlemeSayfasi sayfa(kayitlar(), booth.prompt);
+    sayfa.show();
+    sayfa.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&sayfa));
+
+    sayfa.yenileSonra();
+    sayfa.kartKutusunaOdaklan(1, u"txtVATNO"_s);
+    QCoreApplication::processEvents();
+    const QList<QWidget *> kartlar = sayfa.findChildren<QWidget *>(u"pnlKart"_s);
+    ASSERT_EQ(kartlar.size(), 2);
+    EXPECT_EQ(QApplication::focusWidget(), kartlar[1]->findChild<QLineEdit *>(u"txtVATNO"_s));
 }
