@@ -289,6 +289,7 @@ QString SatisTamamlama::kaydet(const Odemeler &odeme)
 
     Transaction transaction(db);
     urunleriKilitle();
+    uzatilanKartlariKapat();
     for (qsizetype satirNo = 0; satirNo < TSatis.size(); ++satirNo) {
         TSatisKaydi &satir = TSatis[satirNo];
         const QString profilUid = sepetProfiliYaz();
@@ -333,6 +334,20 @@ QString SatisTamamlama::kaydet(const Odemeler &odeme)
     transaction.commit();
     s.FRezOlusturudu = true;
     return {};
+}
+
+// An extended card carries its earlier card's number; the earlier card goes out of service in
+// the same transaction, before the new holder row takes the number.
+void SatisTamamlama::uzatilanKartlariKapat()
+{
+    Connection &db = m_state.connections.DB;
+    for (const TKartKaydi &kart : std::as_const(m_kayitlar.TKart)) {
+        if (kart.UZATILAN_UID.isEmpty() || kart.KARTID.isEmpty())
+            continue;
+        db.execute(u"UPDATE PACKAGETOUR_RESERVATION_GUEST SET ISDISABLED = 1"
+                   " WHERE UID = ? AND CARDNO = ? AND ISDISABLED = 0"_s,
+            {kart.UZATILAN_UID, kart.KARTID});
+    }
 }
 
 void SatisTamamlama::urunleriKilitle()

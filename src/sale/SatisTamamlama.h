@@ -85,6 +85,7 @@ private:
     // The products of the sale locked in one order before the first procedure call, so that
     // two booths selling the same products never wait for each other in a circle.
     void urunleriKilitle();
+    void uzatilanKartlariKapat();
     QString sepetProfiliYaz();
     // The reservation the call made: payments on the first one of the sale, the operation id
     // on every one, its PNR into the records of the call's guests.

@@ -121,8 +121,10 @@ KartUzatma::Sonuc KartUzatma::calistir(int kartRow, Islem islem)
             }
             if (baskasinda)
                 m_state.prompt.message(KartNoAtama::tekrarMesaji(onceki.CARDNO));
-            else
+            else {
                 kart.KARTID = onceki.CARDNO;
+                kart.UZATILAN_UID = onceki.UID;
+            }
         }
         if (const auto gecerlilik = yeniGecerlilik(onceki.VALIDEND, kart.GUNSAYISI, bugun()))
             kart.GECERLILIK = *gecerlilik;

@@ -43,6 +43,9 @@ struct TKartKaydi
     QString PHONE;
     int GUESTID = 0;
     std::optional<int> GUNSAYISI;
+    // The earlier card (its guest row's UID) whose number an extension carried over: it goes
+    // out of service when this sale is stored, so that the number stays with one live holder.
+    QString UZATILAN_UID;
 
     bool operator==(const TKartKaydi &) const = default;
 };

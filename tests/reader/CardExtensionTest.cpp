@@ -144,6 +144,7 @@ TEST_F(CardExtension, ExtensionCarriesNumberPhotoAndValidityOver)
         const TKartKaydi &after = kayitlar().TKart[0];
         expectHolder(after, e);
         EXPECT_EQ(after.KARTID, e.cardNo) << c.name;
+        EXPECT_EQ(after.UZATILAN_UID, e.uid) << c.name;
         EXPECT_EQ(after.GECERLILIK, c.expected) << c.name;
         EXPECT_FALSE(QImage::fromData(after.RESIM).isNull()) << c.name;
         EXPECT_TRUE(booth.prompt.messages.isEmpty())

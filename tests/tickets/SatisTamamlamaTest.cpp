@@ -302,7 +302,8 @@ TEST_F(SatisTamamlamaTest, CashIsStoredNetOfTheChangeInLiraAndInTheCurrency)
     } cases[] = {{u"EUR"_s, Odeme::Alan::CurrNakit}, {u"TRY"_s, Odeme::Alan::CurrNakit},
         {u"TRY"_s, Odeme::Alan::Nakit}};
     for (const auto &c : cases) {
-        SCOPED_TRACE(c.doviz.toStdString() + (c.alan == Odeme::Alan::Nakit ? " Nakit" : " CurrNakit"));
+        SCOPED_TRACE(
+            c.doviz.toStdString() + (c.alan == Odeme::Alan::Nakit ? " Nakit" : " CurrNakit"));
         satis().sepet.yeniSatis();
         kayitlar().yeniSatis();
         tamamlama().yeniSatis();
@@ -325,4 +326,49 @@ TEST_F(SatisTamamlamaTest, CashIsStoredNetOfTheChangeInLiraAndInTheCurrency)
         r.finish();
         paraDengesi(state().LastOperationId);
     }
+}
+
+// A card extended from an earlier card carries its number: storing the sale takes the earlier
+// card out of service in the same transaction. The same number without the extension belongs
+// to another live holder: the database refuses it and nothing of the sale is stored.
+TEST_F(SatisTamamlamaTest, AnExtendedCardTakesItsNumberFromTheEarlierCard)
+{
+    const QVariant onceki = deger(u"SELECT ID FROM PACKAGETOUR_RESERVATION_GUEST"
+                                  " WHERE ISDISABLED = 0 AND CARDNO <> '' ORDER BY ID LIMIT 1"_s);
+    ASSERT_TRUE(onceki.isValid());
+    const QString uid
+        = deger(u"SELECT UID FROM PACKAGETOUR_RESERVATION_GUEST WHERE ID = ?"_s, {onceki})
+              .toString();
+    const QString kartNo
+        = deger(u"SELECT CARDNO FROM PACKAGETOUR_RESERVATION_GUEST WHERE ID = ?"_s, {onceki})
+              .toString();
+    const auto canliSahipler = [&] {
+        return deger(u"SELECT COUNT(*) FROM PACKAGETOUR_RESERVATION_GUEST"
+                     " WHERE CARDNO = ? AND ISDISABLED = 0"_s,
+            {kartNo})
+            .toInt();
+    };
+    const int rezervasyonOnce = deger(u"SELECT COUNT(*) FROM PACKAGETOUR_RESERVATION"_s).toInt();
+    ekle(4925, 0);
+    biletleVeOde();
+    ASSERT_EQ(kayitlar().TKart.size(), 1);
+    kayitlar().TKart[0].KARTID = kartNo;
+
+    EXPECT_FALSE(tamamlama().CompleteSale());
+    EXPECT_EQ(deger(u"SELECT COUNT(*) FROM PACKAGETOUR_RESERVATION"_s).toInt(), rezervasyonOnce);
+    EXPECT_EQ(canliSahipler(), 1);
+
+    booth.prompt.messages.clear();
+    kayitlar().TKart[0].UZATILAN_UID = uid;
+    ASSERT_TRUE(tamamlama().CompleteSale()) << booth.prompt.messages.join(u'\n').toStdString();
+    EXPECT_EQ(
+        deger(u"SELECT ISDISABLED FROM PACKAGETOUR_RESERVATION_GUEST WHERE ID = ?"_s, {onceki})
+            .toInt(),
+        1);
+    EXPECT_EQ(canliSahipler(), 1);
+    EXPECT_EQ(deger(u"SELECT CARDNO FROM PACKAGETOUR_RESERVATION_GUEST WHERE ID = ?"_s,
+                  {kayitlar().TKart[0].GUESTID})
+                  .toString(),
+        kartNo);
+    paraDengesi(state().LastOperationId);
 }
