@@ -9,82 +9,20 @@
 #include "app/MainState.h"
 #include "data/Connection.h"
 #include "data/RecordSet.h"
-#include "support/ScriptedPrompt.h"
-#include "support/TestDatabases.h"
+#include "GuestRowsPark.h"
 
-#include <QProcess>
-#include <QTemporaryDir>
 #include <benchmark/benchmark.h>
-#include <cstdio>
-#include <stdexcept>
 #include <sys/resource.h>
 
 using namespace Qt::StringLiterals;
 
 namespace {
 
-qint64 guestRowsWanted()
+// A year of sales, read by a level-10 user.
+GuestRowsPark &park()
 {
-    bool ok = false;
-    const qint64 rows = qEnvironmentVariable("NESK_BENCH_GUEST_ROWS").toLongLong(&ok);
-    return ok && rows > 0 ? rows : 1000000;
-}
-
-QString parkCatalog()
-{
-    const QString named = qEnvironmentVariable("NESK_BENCH_DATABASE");
-    return named.isEmpty() ? TestDatabases::instance().parkCatalog() : named;
-}
-
-struct Booth
-{
-    Booth()
-        : state(RunMode(), dir.path() + u"/"_s, dir.path() + u"/Config.ini"_s, prompt)
-    {
-        state.connections.DB.setConnectionString(
-            TestDatabases::instance().connectionString(parkCatalog()));
-        state.FUserId = 4;
-        state.FAdminLevel = 10;
-    }
-
-    QTemporaryDir dir;
-    ScriptedPrompt prompt;
-    MainState state;
-};
-
-Booth &booth()
-{
-    static Booth b;
-    return b;
-}
-
-QVariant scalar(const QString &sql)
-{
-    RecordSet set;
-    set.open(booth().state.connections.DB, sql);
-    return set.isEmpty() ? QVariant() : set.value(0);
-}
-
-void ensureGuests()
-{
-    static bool done = false;
-    if (done)
-        return;
-    const qint64 wanted = guestRowsWanted();
-    const qint64 have
-        = scalar(u"SELECT COUNT(*) FROM PACKAGETOUR_RESERVATION_GUEST"_s).toLongLong();
-    if (have < wanted) {
-        QProcess generate;
-        generate.setProcessChannelMode(QProcess::ForwardedChannels);
-        generate.start(u"bash"_s,
-            {QStringLiteral(NESK_SOURCE_DIR "/db/generate-sales"), u"--database"_s, parkCatalog(),
-                u"--days"_s, u"365"_s, u"--guest-rows"_s, QString::number(wanted - have)});
-        if (!generate.waitForFinished(-1) || generate.exitCode() != 0)
-            throw std::runtime_error("db/generate-sales failed");
-    }
-    std::fprintf(stderr, "analysis bench: %lld guest rows\n",
-        scalar(u"SELECT COUNT(*) FROM PACKAGETOUR_RESERVATION_GUEST"_s).toLongLong());
-    done = true;
+    static GuestRowsPark p(1000000, 365, "analysis bench", 4, 10);
+    return p;
 }
 
 double peakMegabytes()
@@ -96,8 +34,8 @@ double peakMegabytes()
 
 void BM_AnalysisDefaultLayout(benchmark::State &state)
 {
-    ensureGuests();
-    Analiz analiz(booth().state);
+    park().ensureGuests();
+    Analiz analiz(park().state());
     analiz.ilkTarih = QDate::currentDate().addDays(-364);
     analiz.sonTarih = QDate::currentDate();
     for (auto _ : state)
@@ -114,7 +52,7 @@ BENCHMARK(BM_AnalysisDefaultLayout)->Unit(benchmark::kMillisecond)->Iterations(3
 // The same totals grouped by the server, as the yardstick.
 void BM_BareGroupBy(benchmark::State &state)
 {
-    ensureGuests();
+    park().ensureGuests();
     const QString sql = u"SELECT NeskYeri, Kart_Bilet, Urun, Bireysel_Kurumsal, SUM(Adet), "
                         u"SUM(Tutar) FROM VW_TOUR_SALES_TOTAL WHERE PORTALID = 282 AND "
                         u"SatisTarihi BETWEEN CURRENT_DATE - 364 AND CURRENT_DATE "
@@ -122,7 +60,7 @@ void BM_BareGroupBy(benchmark::State &state)
     qint64 groups = 0;
     for (auto _ : state) {
         RecordSet set;
-        set.open(booth().state.connections.DB, sql);
+        set.open(park().state().connections.DB, sql);
         groups = set.recordCount();
     }
     state.counters["groups"] = double(groups);

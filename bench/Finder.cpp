@@ -10,12 +10,9 @@
 #include "data/Connection.h"
 #include "data/RecordSet.h"
 #include "finder/KartBul.h"
-#include "support/ScriptedPrompt.h"
-#include "support/TestDatabases.h"
+#include "GuestRowsPark.h"
 
-#include <QProcess>
 #include <QSet>
-#include <QTemporaryDir>
 #include <algorithm>
 #include <benchmark/benchmark.h>
 #include <chrono>
@@ -27,77 +24,18 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-qint64 guestRowsWanted()
-{
-    bool ok = false;
-    const qint64 rows = qEnvironmentVariable("NESK_BENCH_GUEST_ROWS").toLongLong(&ok);
-    return ok && rows > 0 ? rows : 10000000;
-}
-
-QString parkCatalog()
-{
-    const QString named = qEnvironmentVariable("NESK_BENCH_DATABASE");
-    return named.isEmpty() ? TestDatabases::instance().parkCatalog() : named;
-}
-
 // A booth whose booth panel is shown (all users' sales), logged in at level 5.
-struct Booth
+GuestRowsPark &park()
 {
-    Booth()
-        : state(RunMode(), dir.path() + u"/"_s, dir.path() + u"/Config.ini"_s, prompt)
-    {
-        state.connections.DB.setConnectionString(
-            TestDatabases::instance().connectionString(parkCatalog()));
-        state.FUserId = 4;
-        state.FAdminLevel = 5;
-        state.FNeskUrunFarkli = u"0"_s;
-    }
-
-    QTemporaryDir dir;
-    ScriptedPrompt prompt;
-    MainState state;
-};
-
-Booth &booth()
-{
-    static Booth b;
-    return b;
-}
-
-QVariant scalar(const QString &sql)
-{
-    RecordSet set;
-    set.open(booth().state.connections.DB, sql);
-    return set.isEmpty() ? QVariant() : set.value(0);
-}
-
-void ensureGuests()
-{
-    static bool done = false;
-    if (done)
-        return;
-    const qint64 wanted = guestRowsWanted();
-    const qint64 have
-        = scalar(u"SELECT COUNT(*) FROM PACKAGETOUR_RESERVATION_GUEST"_s).toLongLong();
-    if (have < wanted) {
-        QProcess generate;
-        generate.setProcessChannelMode(QProcess::ForwardedChannels);
-        generate.start(u"bash"_s,
-            {QStringLiteral(NESK_SOURCE_DIR "/db/generate-sales"), u"--database"_s, parkCatalog(),
-                u"--days"_s, u"3650"_s, u"--guest-rows"_s, QString::number(wanted - have)});
-        if (!generate.waitForFinished(-1) || generate.exitCode() != 0)
-            throw std::runtime_error("db/generate-sales failed");
-    }
-    std::fprintf(stderr, "finder bench: %lld guest rows\n",
-        scalar(u"SELECT COUNT(*) FROM PACKAGETOUR_RESERVATION_GUEST"_s).toLongLong());
-    done = true;
+    static GuestRowsPark p(10000000, 3650, "finder bench", 4, 5);
+    return p;
 }
 
 // Values to look up, from rows spread over the whole history.
 QStringList sample(const QString &sql)
 {
     RecordSet set;
-    set.open(booth().state.connections.DB, sql);
+    set.open(park().state().connections.DB, sql);
     QStringList values;
     for (set.first(); !set.eof(); set.next())
         values << set.value(0).toString();
@@ -117,7 +55,7 @@ QStringList ticketPnrs()
 void printPlan(const char *name, const QString &sql)
 {
     RecordSet plan;
-    plan.open(booth().state.connections.DB, u"EXPLAIN (ANALYZE, BUFFERS) "_s + sql);
+    plan.open(park().state().connections.DB, u"EXPLAIN (ANALYZE, BUFFERS) "_s + sql);
     std::fprintf(stderr, "\n== %s\n%s\n", name, qPrintable(sql));
     for (plan.first(); !plan.eof(); plan.next())
         std::fprintf(stderr, "   %s\n", qPrintable(plan.value(0).toString()));
@@ -153,33 +91,33 @@ void timed(benchmark::State &state, const char *name, FinderList &list, Call cal
 
 void FinderNewestCards(benchmark::State &state)
 {
-    ensureGuests();
-    KartBul bul(booth().state);
+    park().ensureGuests();
+    KartBul bul(park().state());
     timed(state, "newest cards", bul.tKart2, [&] { bul.KartAra({}); });
 }
 
 void FinderNewestTickets(benchmark::State &state)
 {
-    ensureGuests();
-    KartBul bul(booth().state);
+    park().ensureGuests();
+    KartBul bul(park().state());
     timed(state, "newest tickets", bul.tBilet2, [&] { bul.BiletAra({}); });
 }
 
 void FinderTicketsByPnr(benchmark::State &state)
 {
-    ensureGuests();
+    park().ensureGuests();
     const QStringList pnrs = ticketPnrs();
-    KartBul bul(booth().state);
+    KartBul bul(park().state());
     qsizetype next = 0;
     timed(state, "tickets by PNR", bul.tBilet2, [&] { bul.BiletAra(pnrs[next++ % pnrs.size()]); });
 }
 
 void FinderCardsByCardNumber(benchmark::State &state)
 {
-    ensureGuests();
+    park().ensureGuests();
     const QStringList cards = sample(u"SELECT CARDNO FROM PACKAGETOUR_RESERVATION_GUEST "
                                      "WHERE CARDNO <> '' AND ID % 9973 = 0"_s);
-    KartBul bul(booth().state);
+    KartBul bul(park().state());
     qsizetype next = 0;
     timed(state, "cards by card number", bul.tKart2,
         [&] { bul.KartAra(cards[next++ % cards.size()]); });
@@ -187,10 +125,10 @@ void FinderCardsByCardNumber(benchmark::State &state)
 
 void FinderCardsByNationalId(benchmark::State &state)
 {
-    ensureGuests();
+    park().ensureGuests();
     const QStringList ids = sample(u"SELECT IDNO FROM PACKAGETOUR_RESERVATION_GUEST "
                                    "WHERE IDNO <> '' AND ID % 9973 = 0"_s);
-    KartBul bul(booth().state);
+    KartBul bul(park().state());
     qsizetype next = 0;
     timed(state, "cards by national id", bul.tKart2,
         [&] { bul.GridFilterTCKNo(ids[next++ % ids.size()]); });
@@ -200,9 +138,9 @@ void FinderCardsByNationalId(benchmark::State &state)
 // The filter lifts the row limit, so every matching row is read.
 void FinderTwoColumnFilter(benchmark::State &state)
 {
-    ensureGuests();
+    park().ensureGuests();
     const QStringList pnrs = ticketPnrs();
-    KartBul bul(booth().state);
+    KartBul bul(park().state());
     qsizetype next = 0;
     timed(state, "tickets by PNR prefix and type", bul.tBilet2, [&] {
         FilterList filter;
