@@ -1,5 +1,5 @@
 // The ERP transfer of one day with 50,000 booth and 50,000 web rows (GunKopyasi: the locked
-// transaction, the day check, multi-row INSERTs with bound parameters) against the same rows
+// transaction, the day check, the rows as bound JSON texts on PostgreSQL) against the same rows
 // streamed by PostgreSQL's bulk COPY from the park database into the same staging tables.
 // Run each alone (--benchmark_filter) to read its own peak memory.
 #include "data/Connection.h"
