@@ -68,6 +68,8 @@ TFAnaliz::TFAnaliz(MainState &state, QWidget *parent)
 
 TFAnaliz::~TFAnaliz()
 {
+    // The table model reads the analysis, a member that goes before the window's children do.
+    delete m_tablo;
     delete ui;
 }
 
