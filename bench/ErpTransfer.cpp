@@ -1,6 +1,6 @@
 // The ERP transfer of one day with 50,000 booth and 50,000 web rows (GunKopyasi: the locked
-// transaction, the day check, the rows as bound JSON texts on PostgreSQL) against the same rows
-// streamed by PostgreSQL's bulk COPY from the park database into the same staging tables.
+// transaction, the day check, the column types, the COPY stream) against the same rows
+// streamed by a bare libpq bulk COPY from the park database into the same staging tables.
 // Run each alone (--benchmark_filter) to read its own peak memory.
 #include "data/Connection.h"
 #include "erp/GunKopyasi.h"

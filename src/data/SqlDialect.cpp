@@ -181,15 +181,6 @@ QString SqlDialect::transactionLock() const
     return QStringLiteral("SELECT pg_advisory_xact_lock(hashtextextended(?, 0))");
 }
 
-QString SqlDialect::insertFromJsonRows(const QString &table, const QStringList &columns) const
-{
-    if (isTSql())
-        return {};
-    return QStringLiteral(
-        "INSERT INTO %1 (%2) SELECT %2 FROM json_populate_recordset(NULL::%1, ?)")
-        .arg(table, columns.join(QStringLiteral(", ")));
-}
-
 int SqlDialect::maxBoundParameters() const
 {
     // SQL Server refuses a request with more than 2100 parameters; PostgreSQL's limit is 65535.

@@ -82,11 +82,6 @@ public:
     QString transactionLock() const;
     // How many values one statement may bind.
     int maxBoundParameters() const;
-    // An INSERT of `columns` into `table` whose rows arrive as one bound JSON array of objects
-    // keyed by the lower-case column names, each value a JSON string (or null) in the column
-    // type's input form; the server types them by the table's own columns. Empty where the
-    // engine has no such form (T-SQL: rows go as multi-row VALUES).
-    QString insertFromJsonRows(const QString &table, const QStringList &columns) const;
     // Run once after connecting; empty when the engine has no such setting.
     QString sessionSetup() const;
 

@@ -1,8 +1,11 @@
 #include "erp/GunKopyasi.h"
 
 #include "data/Connection.h"
+#include "data/PostgresCopy.h"
+#include "data/SqlText.h"
 #include "data/Transaction.h"
 
+#include <QHash>
 #include <QSqlError>
 #include <QSqlField>
 #include <QSqlRecord>
@@ -15,9 +18,6 @@ namespace {
 // Rows of one INSERT statement: large enough that a day goes in a few hundred round trips,
 // within what SQL Server takes in one VALUES list.
 constexpr int enFazlaSatir = 1000;
-// Rows of one INSERT whose rows travel as one JSON text: a day goes in a few statements while
-// the text of one stays a few megabytes.
-constexpr int jsonPartisi = 5000;
 
 QString gunMetni(const QDate &gun)
 {
@@ -47,42 +47,6 @@ bool sayiTuru(const QMetaType &type)
 bool bos(const QVariant &value)
 {
     return value.isNull() || !value.isValid();
-}
-
-// A value as JSON the server reads by its column's type: null, or a string in the type's input
-// form (so amounts keep every digit the park sent).
-void jsonDegeriEkle(QString &json, const QVariant &value)
-{
-    if (bos(value)) {
-        json += u"null"_s;
-        return;
-    }
-    QString text;
-    switch (value.typeId()) {
-    case QMetaType::Bool:
-        text = value.toBool() ? u"1"_s : u"0"_s;
-        break;
-    case QMetaType::QDate:
-        text = value.toDate().toString(u"yyyy-MM-dd"_s);
-        break;
-    case QMetaType::QDateTime:
-        text = value.toDateTime().toString(u"yyyy-MM-ddTHH:mm:ss.zzz"_s);
-        break;
-    default:
-        text = value.toString();
-    }
-    json += u'"';
-    for (const QChar c : std::as_const(text)) {
-        if (c == u'"' || c == u'\\') {
-            json += u'\\';
-            json += c;
-        } else if (c.unicode() < 0x20) {
-            json += u"\\u%1"_s.arg(int(c.unicode()), 4, 16, QChar(u'0'));
-        } else {
-            json += c;
-        }
-    }
-    json += u'"';
 }
 
 } // namespace
@@ -168,7 +132,80 @@ QList<GunKopyasi::Sutun> GunKopyasi::sutunlar(const QStringList &kaynakAlanlari)
     return result;
 }
 
+QStringList GunKopyasi::kaynakAlanlari()
+{
+    QStringList result;
+    const QSqlRecord kayit
+        = m_park.execute(u"SELECT * FROM %1 WHERE 1=0"_s.arg(m_tablo.kaynak)).record();
+    for (int i = 0; i < kayit.count(); ++i)
+        result << kayit.fieldName(i);
+    return result;
+}
+
 int GunKopyasi::ekle(const QDate &gun, Transaction &islem)
+{
+    try {
+        const QStringList kaynak = kaynakAlanlari();
+        QStringList buyukHarfle;
+        for (const QString &ad : kaynak)
+            buyukHarfle << ad.toUpper();
+        const QList<Sutun> hedef = sutunlar(buyukHarfle);
+        if (hedef.isEmpty())
+            return 0;
+        if (PostgresCopy::available(m_park, m_erp))
+            return int(kopyaIleEkle(gun, hedef, kaynak));
+        return degerlerleEkle(gun, hedef, islem);
+    } catch (...) {
+        islem.rollback();
+        throw;
+    }
+}
+
+QString GunKopyasi::kopyaIfadesi(const Sutun &sutun, const QStringList &kaynakAlanlari,
+                                 const QString &tur) const
+{
+    const SqlDialect dialect = m_park.dialect();
+    // Cast on the park's side to the staging column's type, so that the text the park writes is
+    // the text that column reads (a flag goes as a boolean into a boolean, as 1 or 0 into a
+    // number). The type carries no length: a text too long is refused by the staging table,
+    // never cut.
+    const QString deger = sutun.kaynak >= 0
+        ? u"CAST(%1 AS %2)"_s.arg(dialect.quoteIdentifier(kaynakAlanlari.at(sutun.kaynak)), tur)
+        : u"CAST(NULL AS %1)"_s.arg(tur);
+    if (!m_tablo.bosDegerleriDuzelt)
+        return deger;
+    if (sutun.metin)
+        return u"NULLIF(%1, '')"_s.arg(deger);
+    if (sutun.sayi && !sutun.idAdi)
+        return u"COALESCE(%1, CAST(0 AS %2))"_s.arg(deger, tur);
+    return deger;
+}
+
+qint64 GunKopyasi::kopyaIleEkle(
+    const QDate &gun, const QList<Sutun> &hedef, const QStringList &kaynakAlanlari)
+{
+    QHash<QString, QString> turler;
+    {
+        QSqlQuery query = m_erp.execute(
+            u"SELECT attname, format_type(atttypid, NULL) FROM pg_attribute "
+            "WHERE attrelid = CAST(? AS regclass) AND attnum > 0 AND NOT attisdropped"_s,
+            {m_tablo.hedef});
+        while (query.next())
+            turler.insert(query.value(0).toString().toUpper(), query.value(1).toString());
+    }
+    QStringList adlar;
+    QStringList ifadeler;
+    for (const Sutun &sutun : hedef) {
+        adlar << sutun.ad;
+        ifadeler << kopyaIfadesi(sutun, kaynakAlanlari, turler.value(sutun.ad));
+    }
+    return PostgresCopy::stream(m_park,
+        u"COPY (SELECT %1 FROM %2 WHERE TARIH = %3) TO STDOUT"_s.arg(
+            ifadeler.join(u", "_s), m_tablo.kaynak, SqlDateLiteral(gun)),
+        m_erp, u"COPY %1 (%2) FROM STDIN"_s.arg(m_tablo.hedef, adlar.join(u", "_s)));
+}
+
+int GunKopyasi::degerlerleEkle(const QDate &gun, const QList<Sutun> &hedef, Transaction &islem)
 {
     // The statements outlive the work, so that a failed transaction is rolled back before
     // they are freed.
@@ -186,63 +223,38 @@ int GunKopyasi::ekle(const QDate &gun, Transaction &islem)
         if (!kaynak.exec())
             m_park.raise(kaynak.lastError());
 
-        QStringList kaynakAlanlari;
-        const QSqlRecord kayit = kaynak.record();
-        for (int i = 0; i < kayit.count(); ++i)
-            kaynakAlanlari << kayit.fieldName(i).toUpper();
-        const QList<Sutun> hedef = sutunlar(kaynakAlanlari);
-        if (hedef.isEmpty())
-            return 0;
-
         QStringList adlar;
         for (const Sutun &sutun : hedef)
             adlar << sutun.ad;
-        const QString jsonKomutu = m_erp.dialect().insertFromJsonRows(m_tablo.hedef, adlar);
-        const bool jsonIle = !jsonKomutu.isEmpty();
         const QString satirYeri = u'(' + QStringList(hedef.size(), u"?"_s).join(u", "_s) + u')';
         const auto komut = [&](int satirSayisi) {
             return u"INSERT INTO %1 (%2) VALUES %3"_s.arg(m_tablo.hedef, adlar.join(u", "_s),
                 QStringList(satirSayisi, satirYeri).join(u", "_s));
         };
-        const int parti = jsonIle
-            ? jsonPartisi
-            : std::clamp(m_erp.dialect().maxBoundParameters() / int(hedef.size()), 1, enFazlaSatir);
-        QStringList jsonAnahtarlari;
-        for (const QString &ad : std::as_const(adlar))
-            jsonAnahtarlari << u'"' + ad.toLower() + u"\":"_s;
+        const int parti = std::clamp(
+            m_erp.dialect().maxBoundParameters() / int(hedef.size()), 1, enFazlaSatir);
 
         bool hazir = false;
         QVariantList degerler;
-        QString json;
-        if (!jsonIle)
-            degerler.reserve(parti * hedef.size());
+        degerler.reserve(parti * hedef.size());
         const auto gonder = [&](int satirSayisi) {
             QSqlQuery &query = satirSayisi == parti ? tamParti : artan;
             if (&query == &artan || !hazir) {
-                if (!query.prepare(jsonIle ? jsonKomutu : komut(satirSayisi)))
+                if (!query.prepare(komut(satirSayisi)))
                     m_erp.raise(query.lastError());
                 hazir = hazir || &query == &tamParti;
             }
-            if (jsonIle) {
-                json += u']';
-                query.bindValue(0, json);
-            } else {
-                for (int i = 0; i < degerler.size(); ++i)
-                    query.bindValue(i, degerler.at(i));
-            }
+            for (int i = 0; i < degerler.size(); ++i)
+                query.bindValue(i, degerler.at(i));
             if (!query.exec())
                 m_erp.raise(query.lastError());
             degerler.clear();
-            json.clear();
         };
 
         int eklenen = 0;
         int partide = 0;
         while (kaynak.next()) {
-            if (jsonIle)
-                json += partide == 0 ? u"[{"_s : u",{"_s;
-            for (int i = 0; i < hedef.size(); ++i) {
-                const Sutun &sutun = hedef.at(i);
+            for (const Sutun &sutun : hedef) {
                 QVariant deger = sutun.kaynak >= 0 ? kaynak.value(sutun.kaynak) : QVariant();
                 if (m_tablo.bosDegerleriDuzelt) {
                     if (sutun.metin && !bos(deger) && deger.toString().isEmpty())
@@ -250,17 +262,8 @@ int GunKopyasi::ekle(const QDate &gun, Transaction &islem)
                     else if (sutun.sayi && !sutun.idAdi && bos(deger))
                         deger = 0;
                 }
-                if (jsonIle) {
-                    if (i > 0)
-                        json += u',';
-                    json += jsonAnahtarlari.at(i);
-                    jsonDegeriEkle(json, deger);
-                } else {
-                    degerler << deger;
-                }
+                degerler << deger;
             }
-            if (jsonIle)
-                json += u'}';
             ++eklenen;
             if (++partide == parti) {
                 gonder(partide);

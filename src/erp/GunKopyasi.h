@@ -11,9 +11,11 @@ class Transaction;
 // Copies one day of one view into its staging table, all or nothing. In one transaction on
 // the ERP connection it takes a lock named after the table and the day, deletes the day's
 // rows when asked to copy it again, stops when the day is there already, and inserts the
-// view's rows with bound parameters. Any error rolls the transaction back, so the table keeps
-// the rows it had, and is raised to the caller. The lock keeps two programs (a window and
-// the command line, or two windows) from both finding the day missing and copying it twice.
+// view's rows: between two PostgreSQL databases by the server's bulk COPY, as text that never
+// becomes values in this program, otherwise with bound parameters. Any error rolls the
+// transaction back, so the table keeps the rows it had, and is raised to the caller. The lock
+// keeps two programs (a window and the command line, or two windows) from both finding the
+// day missing and copying it twice.
 class GunKopyasi
 {
 public:
@@ -47,7 +49,16 @@ private:
     QString gunKosulu() const;
     QVariantList gunParametreleri(const QDate &gun) const;
     QList<Sutun> sutunlar(const QStringList &kaynakAlanlari);
+    // The view's column names as the park reports them.
+    QStringList kaynakAlanlari();
     int ekle(const QDate &gun, Transaction &islem);
+    // PostgreSQL on both sides: the park's COPY of the day streamed into the ERP's COPY.
+    qint64 kopyaIleEkle(
+        const QDate &gun, const QList<Sutun> &hedef, const QStringList &kaynakAlanlari);
+    QString kopyaIfadesi(
+        const Sutun &sutun, const QStringList &kaynakAlanlari, const QString &tur) const;
+    // Otherwise multi-row INSERT statements with bound values.
+    int degerlerleEkle(const QDate &gun, const QList<Sutun> &hedef, Transaction &islem);
 
     Connection &m_park;
     Connection &m_erp;

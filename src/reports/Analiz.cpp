@@ -118,6 +118,18 @@ QString Analiz::sorgu(
         + SqlDateLiteral(son);
 }
 
+QString Analiz::grupluSorgu(const QString &sorgu, const PivotYerlesimi &yerlesim)
+{
+    const QStringList tane = yerlesim.gruplayanlar();
+    QStringList secilen = tane;
+    for (const QString &measure : olculer())
+        secilen << u"SUM(%1) AS %1"_s.arg(measure);
+    // Without a grouping field the sums form one group, which must not appear for no rows.
+    const QString grup = tane.isEmpty() ? u"HAVING COUNT(*) > 0"_s
+                                        : u"GROUP BY "_s + tane.join(u", "_s);
+    return u"SELECT %1 FROM (%2) QG %3"_s.arg(secilen.join(u", "_s), sorgu, grup);
+}
+
 Analiz::Analiz(MainState &state)
     : model(alanlar(), olculer())
     , ilkTarih(QDate::currentDate())
@@ -150,10 +162,12 @@ void Analiz::Raporla()
     if (!ok)
         throw NeskError(u"Portal numarası sayı değil: %1"_s.arg(m_state.FPortalId));
     Connection &db = m_state.connections.DB;
-    const QString sql = sorgu(db.dialect(), portalId, rapor, ilkTarih, sonTarih);
-    WaitCursor wait(m_state.prompt);
     PivotModeli fresh(alanlar(), olculer());
     fresh.basla(model.yerlesim());
+    const QString sql = grupluSorgu(
+        sorgu(db.dialect(), portalId, rapor, ilkTarih, sonTarih), fresh.yerlesim());
+    const qsizetype columns = fresh.yerlesim().gruplayanlar().size() + olculer().size();
+    WaitCursor wait(m_state.prompt);
     {
         // The time-out outlives the set: it is reset once the statement is done with.
         StatementTimeout timeout(db, ilkTarih.isValid() ? ZamanAsimi : 0);
@@ -161,10 +175,9 @@ void Analiz::Raporla()
         set.setName(u"qAnaliz"_s);
         set.setCursorType(RecordSet::CursorType::ForwardOnly);
         set.open(db, sql);
-        if (set.fieldCount() != alanlar().size())
-            throw NeskError(
-                u"VW_TOUR_SALES_TOTAL: %1 sütun beklenirken %2 geldi"_s.arg(alanlar().size())
-                    .arg(set.fieldCount()));
+        if (set.fieldCount() != columns)
+            throw NeskError(u"VW_TOUR_SALES_TOTAL: %1 sütun beklenirken %2 geldi"_s.arg(columns)
+                                .arg(set.fieldCount()));
         for (; !set.eof(); set.next())
             fresh.ekle(set);
     }

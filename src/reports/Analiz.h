@@ -32,6 +32,9 @@ public:
     // The statement; without a first day the design statement, which returns no rows.
     static QString sorgu(
         const SqlDialect &dialect, int portalId, Rapor rapor, const QDate &ilk, const QDate &son);
+    // The statement's records grouped by the database by the layout's grouping fields, with
+    // the measures summed: what the model is fed, so that no raw record reaches the program.
+    static QString grupluSorgu(const QString &sorgu, const PivotYerlesimi &yerlesim);
     // "Kullanıcı klasörü" + caption + ".xlsx".
     QString disaAktarimYolu() const;
     // The program folder + "Cross/FAnaliz/".

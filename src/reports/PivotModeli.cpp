@@ -44,17 +44,12 @@ PivotModeli::PivotModeli(const QStringList &alanlar, const QStringList &olculer)
     : m_alanlar(alanlar)
     , m_olculer(olculer)
 {
-    for (const QString &measure : olculer)
-        m_olcuIndex << alanlar.indexOf(measure);
 }
 
 void PivotModeli::basla(const PivotYerlesimi &yerlesim)
 {
     m_yerlesim = yerlesim;
     m_tane = yerlesim.gruplayanlar();
-    m_taneIndex.clear();
-    for (const QString &field : m_tane)
-        m_taneIndex << m_alanlar.indexOf(field);
     m_sozluk = QList<Sozluk>(m_tane.size());
     m_hucreler.clear();
     m_gruplar.clear();
@@ -80,14 +75,16 @@ int PivotModeli::degerKimligi(int grainIndex, const QVariant &value)
 
 void PivotModeli::ekle(const RecordSet &set)
 {
-    Anahtar key(m_taneIndex.size());
-    for (int i = 0; i < m_taneIndex.size(); ++i)
-        key[i] = degerKimligi(i, set.value(m_taneIndex.at(i)));
+    const int grainCount = int(m_tane.size());
+    Anahtar key(grainCount);
+    for (int i = 0; i < grainCount; ++i)
+        key[i] = degerKimligi(i, set.value(i));
+    // Groups whose values show alike (date-times within one minute) share a cell.
     Toplamlar &sums = m_hucreler[key];
     if (sums.isEmpty())
-        sums.resize(m_olcuIndex.size());
-    for (int i = 0; i < m_olcuIndex.size(); ++i)
-        sums[i] += set.value(m_olcuIndex.at(i)).toDouble();
+        sums.resize(m_olculer.size());
+    for (int i = 0; i < m_olculer.size(); ++i)
+        sums[i] += set.value(grainCount + i).toDouble();
 }
 
 void PivotModeli::bitir()

@@ -11,9 +11,9 @@
 
 class RecordSet;
 
-// The aggregating model of an analysis. It is fed one record at a time (from a forward-only
-// record set) and keeps only the sums of the measures per combination of the grouping fields
-// of its layout, never the records. A new layout whose grouping fields are among those it was
+// The aggregating model of an analysis. It is fed the records grouped by the database, one
+// group at a time (from a forward-only record set), and keeps only the sums of the measures
+// per combination of the grouping fields of its layout, never the records. A new layout whose grouping fields are among those it was
 // fed with is regrouped from these sums; any other needs the records again (ihtiyacVar()).
 //
 // The rows are a tree over the row fields: a row of level n stands for the first n + 1 row
@@ -45,7 +45,8 @@ public:
 
     // Forgets the sums and prepares to be fed under that layout.
     void basla(const PivotYerlesimi &yerlesim);
-    // Adds the set's current record (its fields in the order of alanlar()).
+    // Adds the set's current record, one group: the values of the layout's grouping fields
+    // (yerlesim().gruplayanlar(), in that order), then the sums of olculer() in their order.
     void ekle(const RecordSet &set);
     // Builds the rows and columns from the sums.
     void bitir();
@@ -96,12 +97,10 @@ private:
 
     QStringList m_alanlar;
     QStringList m_olculer;
-    QList<int> m_olcuIndex; // field index per measure
     PivotYerlesimi m_yerlesim;
 
     // The grouping fields the model was fed with and the sums per combination of their values.
     QStringList m_tane;
-    QList<int> m_taneIndex; // field index per grain field
     QList<Sozluk> m_sozluk; // per grain field
     QHash<Anahtar, Toplamlar> m_hucreler;
 

@@ -1,6 +1,7 @@
 #include "ErpFixture.h"
 
 #include "data/DbError.h"
+#include "data/PostgresCopy.h"
 #include "data/Transaction.h"
 #include "erp/GunKopyasi.h"
 #include "support/TestDatabases.h"
@@ -48,7 +49,33 @@ protected:
     }
 };
 
-TEST_F(GunKopyasiTest, CopiesTheDayRowForRowWithAmountsToTheCent)
+// The rows take one of two roads to the ERP: the server's bulk COPY when both sides are
+// PostgreSQL through libpq, bound INSERT statements otherwise (here: the ERP reached through
+// PostgreSQL's ODBC driver). Both must deliver the same rows.
+enum class Yol { Copy, Insert };
+
+class GunKopyasiYoluTest : public GunKopyasiTest, public ::testing::WithParamInterface<Yol>
+{
+protected:
+    void SetUp() override
+    {
+        GunKopyasiTest::SetUp();
+        if (GetParam() == Yol::Insert)
+            erp.setConnectionString(
+                u"Provider=MSDASQL;Driver={PostgreSQL Unicode};Server=%1;Port=%2;Database=%3;"
+                "Uid=%4;Pwd=%5"_s.arg(qEnvironmentVariable("PGHOST"),
+                    qEnvironmentVariable("PGPORT"), TestDatabases::instance().erpCatalog(),
+                    qEnvironmentVariable("PGUSER"), qEnvironmentVariable("PGPASSWORD")));
+        ASSERT_EQ(PostgresCopy::available(park, erp), GetParam() == Yol::Copy);
+    }
+};
+
+INSTANTIATE_TEST_SUITE_P(Yollar, GunKopyasiYoluTest, ::testing::Values(Yol::Copy, Yol::Insert),
+    [](const ::testing::TestParamInfo<Yol> &info) {
+        return info.param == Yol::Copy ? "Copy" : "Insert";
+    });
+
+TEST_P(GunKopyasiYoluTest, CopiesTheDayRowForRowWithAmountsToTheCent)
 {
     const int neskSayisi = parkSatir(nesk.kaynak, dun());
     const int webSayisi = parkSatir(web.kaynak, dun());
@@ -83,7 +110,7 @@ TEST_F(GunKopyasiTest, CopiesTheDayRowForRowWithAmountsToTheCent)
 }
 
 // Texts reach the ERP exactly as the park holds them, whatever characters they carry.
-TEST_F(GunKopyasiTest, TextsArriveUnchangedWhateverTheirCharacters)
+TEST_P(GunKopyasiYoluTest, TextsArriveUnchangedWhateverTheirCharacters)
 {
     const QStringList adlar {u"Çağrı \"Şahin\" Öztürk"_s, u"Ters\\bölü ve 'tırnak'"_s,
         u"Satır\nsonu\tve sekme"_s, u"{\"json\": [1, 2]}"_s};
@@ -109,7 +136,7 @@ TEST_F(GunKopyasiTest, TextsArriveUnchangedWhateverTheirCharacters)
     EXPECT_TRUE(erpIsimleri.contains(adlar.first()));
 }
 
-TEST_F(GunKopyasiTest, BoothRowsKeepNullsAndWebRowsGetZeroForMissingNumbers)
+TEST_P(GunKopyasiYoluTest, BoothRowsKeepNullsAndWebRowsGetZeroForMissingNumbers)
 {
     kopyala(nesk);
     kopyala(web);
@@ -175,7 +202,7 @@ TEST_F(GunKopyasiTest, ReTransferDeletesOnlyTheDaysOwnRows)
     EXPECT_EQ(erpSatir(web.hedef, onceki), 1);
 }
 
-TEST_F(GunKopyasiTest, ARefusedRowLeavesNothingOfTheDayAndTheRetryCopiesOnce)
+TEST_P(GunKopyasiYoluTest, ARefusedRowLeavesNothingOfTheDayAndTheRetryCopiesOnce)
 {
     for (const AktarimTablosu &tablo : {nesk, web}) {
         SCOPED_TRACE(tablo.hedef.toStdString());
