@@ -39,6 +39,8 @@ TFSatisListesi::TFSatisListesi(MainState &state, QWidget *parent)
     connect(m_header, &FilterHeader::filterChanged, this, &TFSatisListesi::suzgecDegisti);
     connect(ui->btnFilitrele, &QPushButton::clicked, this, &TFSatisListesi::filitrele);
     connect(ui->btnExcel, &QPushButton::clicked, this, &TFSatisListesi::excelAktar);
+    connect(ui->btnFiltreTemizle, &QToolButton::clicked, m_header, &FilterHeader::clear);
+    ui->pnlFiltre->hide();
 }
 
 TFSatisListesi::~TFSatisListesi()
@@ -75,6 +77,7 @@ void TFSatisListesi::suzgecDegisti()
             shown << node.condition.displayText;
     }
     ui->lblFiltre->setText(shown.join(u"  ve  "_s));
+    ui->pnlFiltre->setVisible(!criteria.items.empty());
     try {
         WaitCursor wait(m_state.prompt);
         m_liste.izgaraSuzgeci(criteria);

@@ -14,8 +14,8 @@ class MainState;
 class RecordSetModel;
 
 // "Admin Satışları Listesi": the administration channel's sales between two days with the
-// filter row of the finder's grids, the active filter under the grid and the spreadsheet
-// export.
+// filter row of the finder's grids, the active filter in a box under the grid (its button
+// clears it) and the spreadsheet export.
 class TFSatisListesi : public QDialog
 {
     Q_OBJECT

@@ -18,6 +18,8 @@ SatisListesi::SatisListesi(MainState &state)
     , m_state(state)
 {
     set.setName(u"qSatisListesi"_s);
+    for (const QString &tutar : {u"BirimFiyat"_s, u"GorunenFiyat"_s})
+        set.setDisplayFormat(tutar, u"#,##0.00"_s);
 }
 
 QString SatisListesi::sorgu(const QString &gridFilter)

@@ -2,10 +2,15 @@
 
 #include "data/NeskError.h"
 #include "finder/FilterCriteria.h"
+#include "forms/FilterHeader.h"
 #include "forms/TFSatisListesi.h"
 #include "reports/SatisListesi.h"
 
 #include <QDateEdit>
+#include <QFrame>
+#include <QLabel>
+#include <QRegularExpression>
+#include <QToolButton>
 #include <QPushButton>
 #include <QTableView>
 
@@ -155,6 +160,39 @@ TEST_F(SatisListesiTest, TheWindowStartsOnTodayAndListsWithItsDates)
     window.resize(1200, 500);
     window.show();
     saveScreenshot(window, u"reports-sales-list"_s);
+}
+
+TEST_F(SatisListesiTest, TheFilterBoxShowsTheFilterAndItsButtonClearsIt)
+{
+    TFSatisListesi window(state());
+    window.findChild<QDateEdit *>(u"dtIlkTarih"_s)->setDate(busyDay().addDays(-30));
+    window.findChild<QDateEdit *>(u"dtSonTarih"_s)->setDate(busyDay());
+    window.filitrele();
+    window.show();
+    auto *grid = window.findChild<QTableView *>(u"grdSatislar"_s);
+    auto *box = window.findChild<QFrame *>(u"pnlFiltre"_s);
+    auto *text = window.findChild<QLabel *>(u"lblFiltre"_s);
+    const int all = grid->model()->rowCount();
+    EXPECT_FALSE(box->isVisible());
+
+    window.filterHeader()->setItems({FilterCondition {
+        u"DURUMU"_s, ColumnKind::Text, FilterOperator::Equal, {u"Aktif"_s}, u"DURUMU = Aktif"_s}});
+    EXPECT_TRUE(box->isVisible());
+    EXPECT_EQ(text->text(), u"DURUMU = Aktif"_s);
+    EXPECT_LT(grid->model()->rowCount(), all);
+    window.resize(1200, 500);
+    saveScreenshot(window, u"reports-sales-list-filtered"_s);
+
+    window.findChild<QToolButton *>(u"btnFiltreTemizle"_s)->click();
+    EXPECT_FALSE(box->isVisible());
+    EXPECT_EQ(grid->model()->rowCount(), all);
+
+    // Prices read as amounts of money, whatever the server's scale.
+    const int price = window.liste().set.fieldIndex(u"BIRIMFIYAT"_s);
+    ASSERT_GT(all, 0);
+    const QString shown = grid->model()->index(0, price).data().toString();
+    EXPECT_TRUE(QRegularExpression(u"^[0-9.]+,[0-9]{2}$"_s).match(shown).hasMatch())
+        << shown.toStdString();
 }
 
 } // namespace
