@@ -7,6 +7,7 @@
 
 #include <QDateTime>
 #include <QLocale>
+#include <QSqlError>
 #include <QSqlField>
 #include <QSqlRecord>
 #include <QtEndian>
@@ -190,7 +191,9 @@ void RecordSet::open()
         }
         sql = plain;
     }
-    m_query = m_connection->execute(sql, parameters, m_cursorType == CursorType::ForwardOnly);
+    // A static set copies every row and lets the query go, so it reads forward only too: the
+    // driver then hands the rows over one by one instead of first holding the whole result.
+    m_query = m_connection->execute(sql, parameters, true);
     // PostgreSQL reports unquoted names in lower case; the program names fields in upper case.
     m_upperCaseNames = !m_connection->dialect().isTSql();
     m_flagsResolved = !m_upperCaseNames;
@@ -217,9 +220,6 @@ void RecordSet::open()
     // Bookmarks count the rows as read, so a reopened set finds the same positions again.
     m_nextRowId = 1;
     if (m_cursorType == CursorType::Static) {
-        // The driver knows the row count of a static result: the rows are placed once.
-        if (m_query.size() > 0)
-            m_rows.reserve(m_query.size());
         while (fetchOne()) { }
         m_query.finish();
         m_current = -1;
@@ -243,8 +243,15 @@ void RecordSet::open()
 
 bool RecordSet::fetchOne()
 {
-    if (!m_query.isActive() || !m_query.next())
+    if (!m_query.isActive())
         return false;
+    if (!m_query.next()) {
+        // The server can fail part way through the rows (a division by zero in row 5000):
+        // that is no end of the rows.
+        if (m_query.lastError().isValid())
+            m_connection->raise(m_query.lastError());
+        return false;
+    }
     Row row;
     row.values.reserve(m_fields.size());
     for (int i = 0; i < m_fields.size(); ++i)

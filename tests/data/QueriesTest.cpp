@@ -2,6 +2,7 @@
 #include "data/DbError.h"
 #include "data/OperationLog.h"
 #include "data/Queries.h"
+#include "data/RecordSet.h"
 #include "data/SqlText.h"
 #include "data/Transaction.h"
 #include "support/ScriptedPrompt.h"
@@ -92,6 +93,28 @@ TEST_F(QueriesTest, SqlLookupIntegerGivesZeroForNoRowQuietlyAndForErrorsWithAMes
 TEST_F(QueriesTest, QRunRaisesErrorsToTheCaller)
 {
     EXPECT_THROW(queries.QRun(u"SELECT * FROM NO_SUCH_TABLE"_s), DbError);
+}
+
+TEST_F(QueriesTest, AStatementThatFailsPartWayThroughItsRowsIsAnErrorNotAShortList)
+{
+    const QString failsAtRow5000
+        = u"SELECT g, 1 / (5000 - g) AS Q FROM generate_series(1, 10000) AS g"_s;
+    for (const RecordSet::CursorType cursor :
+        {RecordSet::CursorType::Static, RecordSet::CursorType::ForwardOnly}) {
+        RecordSet set;
+        set.setCursorType(cursor);
+        EXPECT_THROW(
+            {
+                set.open(connections.DB, failsAtRow5000);
+                while (!set.eof())
+                    set.next();
+            },
+            DbError);
+    }
+    // The connection goes on working.
+    RecordSet after;
+    after.open(connections.DB, u"SELECT 1"_s);
+    EXPECT_EQ(after.value(0).toInt(), 1);
 }
 
 TEST_F(QueriesTest, AWrongConnectionStringSurfacesAtTheFirstQueryAndStartUpGoesOn)
