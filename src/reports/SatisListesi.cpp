@@ -25,7 +25,8 @@ SatisListesi::SatisListesi(MainState &state)
 QString SatisListesi::sorgu(const QString &gridFilter)
 {
     // The view is read from the connection's own database, never from a database named here:
-    // the booth's catalogue is whatever its connection string says.
+    // the booth's catalogue is whatever its connection string says. The entry time comes as
+    // its "hh:mm:ss" text, which the filter row matches by prefix as the cashier types it.
     const QString liste = uR"(SELECT CAST(PORTALSELLER AS VARCHAR(50)) AS Satici,
  CAST(PORTALSELLERGROUP AS VARCHAR(50)) AS Grubu,
  CAST(SALEDATE AS DATE) AS SatisTarihi,
@@ -35,7 +36,7 @@ QString SatisListesi::sorgu(const QString &gridFilter)
  PRICE AS BirimFiyat,
  CASE WHEN LOGTIME IS NULL THEN 'Aktif' ELSE 'Kullanilmis' END AS Durumu,
  CAST(LOGTIME AS DATE) AS GirisTarihi,
- CAST(LOGTIME AS TIME) AS GirisSaati,
+ CAST(CAST(LOGTIME AS TIME(0)) AS VARCHAR(8)) AS GirisSaati,
  CAST(PRINTEDNAME AS VARCHAR(100)) AS GorunenAd,
  PRINTEDPRICE AS GorunenFiyat,
  CASE INCOMETYPE WHEN 0 THEN 'Satis ve Gelir Satista'
@@ -131,10 +132,7 @@ void SatisListesi::xlsxYaz(const QString &path) const
     QList<XlsxDosyasi::Tur> turler;
     for (const FieldDef &f : set.fields()) {
         basliklar << f.name;
-        XlsxDosyasi::Tur tur = XlsxDosyasi::turu(f.type, false);
-        if (f.type.id() == QMetaType::QTime)
-            tur = XlsxDosyasi::Tur::Metin;
-        turler << tur;
+        turler << XlsxDosyasi::turu(f.type, false);
     }
     xlsx.baslik(0, basliklar);
     xlsx.sabitle(1, 0);

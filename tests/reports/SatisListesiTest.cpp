@@ -174,6 +174,11 @@ TEST_F(SatisListesiTest, TheFilterBoxShowsTheFilterAndItsButtonClearsIt)
     auto *text = window.findChild<QLabel *>(u"lblFiltre"_s);
     const int all = grid->model()->rowCount();
     EXPECT_FALSE(box->isVisible());
+    const int entry = window.liste().set.fieldIndex(u"GIRISSAATI"_s);
+    int enteredFromTen = 0;
+    for (int row = 0; row < all; ++row)
+        enteredFromTen += window.liste().set.valueAt(row, entry).toString().startsWith(u'1');
+    ASSERT_GT(enteredFromTen, 0);
 
     window.filterHeader()->setItems({FilterCondition {
         u"DURUMU"_s, ColumnKind::Text, FilterOperator::Equal, {u"Aktif"_s}, u"DURUMU = Aktif"_s}});
@@ -182,6 +187,13 @@ TEST_F(SatisListesiTest, TheFilterBoxShowsTheFilterAndItsButtonClearsIt)
     EXPECT_LT(grid->model()->rowCount(), all);
     window.resize(1200, 500);
     saveScreenshot(window, u"reports-sales-list-filtered"_s);
+
+    // The entry time is matched as typed: "1" finds the entries from 10:00 to 19:59.
+    window.filterHeader()->setItems({FilterCondition {
+        u"GIRISSAATI"_s, ColumnKind::Text, FilterOperator::Equal, {u"1"_s}, u"GIRISSAATI = 1"_s}});
+    EXPECT_TRUE(booth.prompt.messages.isEmpty())
+        << booth.prompt.messages.join(u"\n"_s).toStdString();
+    EXPECT_EQ(grid->model()->rowCount(), enteredFromTen);
 
     window.findChild<QToolButton *>(u"btnFiltreTemizle"_s)->click();
     EXPECT_FALSE(box->isVisible());
