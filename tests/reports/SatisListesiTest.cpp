@@ -9,10 +9,10 @@
 #include <QDateEdit>
 #include <QFrame>
 #include <QLabel>
-#include <QRegularExpression>
-#include <QToolButton>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTableView>
+#include <QToolButton>
 
 using namespace Qt::StringLiterals;
 
