@@ -1,10 +1,10 @@
 // Opening a result set through the program's RecordSet against a plain QSqlQuery over the
-// same statement: the record set's overhead per row.
+// same statement, in both of the driver's ways of fetching: the record set's overhead per row.
+#include "PlainQuery.h"
 #include "data/Connection.h"
 #include "data/RecordSet.h"
 #include "support/TestDatabases.h"
 
-#include <QSqlQuery>
 #include <benchmark/benchmark.h>
 
 namespace {
@@ -37,20 +37,19 @@ void RecordSetOpen(benchmark::State &state)
 void PlainQueryOpen(benchmark::State &state)
 {
     const QString sql = statement(int(state.range(0)));
-    for (auto _ : state) {
-        QSqlQuery query(connection().database());
-        query.exec(sql);
-        int rows = 0;
-        while (query.next()) {
-            for (int i = 0; i < 4; ++i)
-                benchmark::DoNotOptimize(query.value(i));
-            ++rows;
-        }
-        benchmark::DoNotOptimize(rows);
-    }
+    for (auto _ : state)
+        readPlainQuery(connection().database(), sql, false);
+}
+
+void PlainForwardOnlyQueryOpen(benchmark::State &state)
+{
+    const QString sql = statement(int(state.range(0)));
+    for (auto _ : state)
+        readPlainQuery(connection().database(), sql, true);
 }
 
 } // namespace
 
 BENCHMARK(RecordSetOpen)->Arg(100)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(PlainQueryOpen)->Arg(100)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(PlainForwardOnlyQueryOpen)->Arg(100)->Arg(10000)->Unit(benchmark::kMillisecond);

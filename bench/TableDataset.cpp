@@ -1,12 +1,11 @@
 // Opening a table and a view through the table dataset against a plain QSqlQuery over the
-// statement the dataset writes: the dataset's overhead (statement building, reading every
-// row into client-side records, the open hooks).
+// statement the dataset writes, in both of the driver's ways of fetching: the dataset's overhead
+// (statement building, reading every row into client-side records, the open hooks).
+#include "PlainQuery.h"
 #include "data/Connection.h"
 #include "data/ddset/TDDSet.h"
 #include "support/TestDatabases.h"
 
-#include <QSqlQuery>
-#include <QSqlRecord>
 #include <benchmark/benchmark.h>
 
 namespace {
@@ -47,27 +46,29 @@ void DatasetOpen(benchmark::State &state)
     }
 }
 
-void PlainQueryOpen(benchmark::State &state)
+QString datasetStatement(int rows)
 {
     TDDSet probe;
-    probe.eTableName = tableFor(int(state.range(0)));
-    const QString sql = probe.SelectStatement(connection().dialect());
-    for (auto _ : state) {
-        QSqlQuery query(connection().database());
-        query.setForwardOnly(true);
-        query.exec(sql);
-        const int columns = query.record().count();
-        int rows = 0;
-        while (query.next()) {
-            for (int i = 0; i < columns; ++i)
-                benchmark::DoNotOptimize(query.value(i));
-            ++rows;
-        }
-        benchmark::DoNotOptimize(rows);
-    }
+    probe.eTableName = tableFor(rows);
+    return probe.SelectStatement(connection().dialect());
+}
+
+void PlainQueryOpen(benchmark::State &state)
+{
+    const QString sql = datasetStatement(int(state.range(0)));
+    for (auto _ : state)
+        readPlainQuery(connection().database(), sql, false);
+}
+
+void PlainForwardOnlyQueryOpen(benchmark::State &state)
+{
+    const QString sql = datasetStatement(int(state.range(0)));
+    for (auto _ : state)
+        readPlainQuery(connection().database(), sql, true);
 }
 
 } // namespace
 
 BENCHMARK(DatasetOpen)->Arg(100)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(PlainQueryOpen)->Arg(100)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(PlainForwardOnlyQueryOpen)->Arg(100)->Arg(10000)->Unit(benchmark::kMillisecond);

@@ -192,7 +192,8 @@ void RecordSet::open()
         sql = plain;
     }
     // A static set copies every row and lets the query go, so it reads forward only too: the
-    // driver then hands the rows over one by one instead of first holding the whole result.
+    // driver then hands the rows over one by one as the server sends them, instead of first
+    // holding the whole result.
     m_query = m_connection->execute(sql, parameters, true);
     // PostgreSQL reports unquoted names in lower case; the program names fields in upper case.
     m_upperCaseNames = !m_connection->dialect().isTSql();
@@ -252,17 +253,44 @@ bool RecordSet::fetchOne()
             m_connection->raise(m_query.lastError());
         return false;
     }
-    Row row;
-    row.values.reserve(m_fields.size());
-    for (int i = 0; i < m_fields.size(); ++i)
-        row.values.append(m_query.value(i));
-    // The original shares the values' storage until an edit changes them.
-    row.original = row.values;
-    row.id = m_nextRowId++;
-    if (m_cursorType == CursorType::ForwardOnly)
+    if (m_cursorType == CursorType::ForwardOnly) {
         m_rows.clear();
-    m_rows.append(std::move(row));
+        m_values.clear();
+    }
+    Row row;
+    row.values = row.original = m_values.size();
+    row.id = m_nextRowId++;
+    for (int i = 0; i < m_fields.size(); ++i)
+        m_values.append(m_query.value(i));
+    m_rows.append(row);
     return true;
+}
+
+const QVariant &RecordSet::valueOf(const Row &row, int index) const
+{
+    return m_values.at(row.values + index);
+}
+
+QVariant RecordSet::originalOf(const Row &row, int index) const
+{
+    return row.original < 0 ? QVariant() : m_values.at(row.original + index);
+}
+
+QVariantList RecordSet::valuesOf(const Row &row) const
+{
+    return m_values.mid(row.values, m_fields.size());
+}
+
+qsizetype RecordSet::store(const QVariantList &values)
+{
+    const qsizetype offset = m_values.size();
+    m_values.append(values);
+    return offset;
+}
+
+void RecordSet::overwrite(const Row &row, const QVariantList &values)
+{
+    std::copy(values.cbegin(), values.cend(), m_values.begin() + row.values);
 }
 
 void RecordSet::close()
@@ -271,7 +299,9 @@ void RecordSet::close()
         return;
     m_query = QSqlQuery();
     m_fields.clear();
-    m_rows.clear();
+    // A closed set holds no rows, nor room for them.
+    m_rows = {};
+    m_values = {};
     m_deletedRows.clear();
     m_buffer.clear();
     m_modified = false;
@@ -320,10 +350,10 @@ QVariant RecordSet::value(int index) const
     if (m_state == State::Edit || m_state == State::Insert)
         return m_buffer.at(index);
     if (m_cursorType == CursorType::ForwardOnly)
-        return m_eof || m_rows.isEmpty() ? QVariant() : m_rows.first().values.at(index);
+        return m_eof || m_rows.isEmpty() ? QVariant() : valueOf(m_rows.first(), index);
     if (m_current < 0 || m_current >= m_rows.size())
         return {};
-    return m_rows[m_current].values.at(index);
+    return valueOf(m_rows[m_current], index);
 }
 
 QVariant RecordSet::value(const QString &name) const
@@ -340,7 +370,7 @@ QVariant RecordSet::oldValue(int index) const
         throw NeskError(u"Alan bulunamadı: %1. alan"_s.arg(index + 1));
     if (m_state == State::Insert || m_current < 0 || m_current >= m_rows.size())
         return {};
-    return m_rows[m_current].original.at(index);
+    return originalOf(m_rows[m_current], index);
 }
 
 void RecordSet::setValue(int index, const QVariant &value)
@@ -368,8 +398,8 @@ QVariant RecordSet::valueAt(int row, int index) const
     if (row < 0 || row >= m_rows.size() || index < 0 || index >= m_fields.size())
         return {};
     if (m_cursorType == CursorType::ForwardOnly)
-        return m_rows.first().values.at(index);
-    return m_rows[row].values.at(index);
+        return valueOf(m_rows.first(), index);
+    return valueOf(m_rows[row], index);
 }
 
 void RecordSet::first()
@@ -393,6 +423,7 @@ void RecordSet::next()
         } else {
             m_eof = true;
             m_rows.clear();
+            m_values.clear();
         }
         return;
     }
@@ -522,7 +553,7 @@ bool RecordSet::edit()
     resolveFieldFlags();
     if (!doBeforeEdit())
         return false;
-    m_buffer = m_rows[m_current].values;
+    m_buffer = valuesOf(m_rows[m_current]);
     m_bufferId = m_rows[m_current].id;
     m_modified = false;
     m_state = State::Edit;
@@ -574,22 +605,30 @@ void RecordSet::post()
     doBeforePost();
     const bool isNew = m_state == State::Insert;
     Row row = isNew ? Row() : m_rows[m_current];
-    row.values = m_buffer;
-    if (isNew) {
+    if (isNew)
         row.id = m_bufferId;
-        row.original = QVariantList(m_fields.size());
-    }
     if (m_lockType == LockType::Optimistic) {
         std::optional<Transaction> transaction;
         if (writeNeedsTransaction() && !m_connection->inTransaction())
             transaction.emplace(*m_connection);
-        writeRow(row, isNew);
+        writeRow(row, m_buffer, isNew);
         doAfterWrite();
         if (transaction)
             transaction->commit();
+        if (isNew)
+            row.values = store(m_buffer);
+        else
+            overwrite(row, m_buffer);
+        row.original = row.values;
     } else if (isNew) {
+        row.values = store(m_buffer);
         row.inserted = true;
     } else {
+        // The values as read stay where they are, for writing and for cancelling the batch.
+        if (row.values == row.original)
+            row.values = store(m_buffer);
+        else
+            overwrite(row, m_buffer);
         row.modified = true;
     }
     if (isNew) {
@@ -611,7 +650,7 @@ QString RecordSet::keyCondition() const
     return m_connection->dialect().quoteIdentifier(m_fields.first().name) + u" = ?"_s;
 }
 
-void RecordSet::writeRow(Row &row, bool isNew)
+void RecordSet::writeRow(const Row &row, QVariantList &values, bool isNew)
 {
     const QString table = updateTableName();
     if (table.isEmpty() || m_fields.isEmpty())
@@ -619,19 +658,19 @@ void RecordSet::writeRow(Row &row, bool isNew)
     const SqlDialect dialect = m_connection->dialect();
     QStringList names;
     QStringList marks;
-    QVariantList values;
+    QVariantList bound;
     for (int i = 0; i < m_fields.size(); ++i) {
         const FieldDef &f = m_fields[i];
         if (f.has(FieldDef::Calculated) || f.has(FieldDef::ReadOnly))
             continue;
-        const QVariant &v = row.values.at(i);
+        const QVariant &v = values.at(i);
         checkStorable(dialect, f, v);
-        const bool take = isNew ? !(v.isNull() || !v.isValid()) : !sameValue(v, row.original.at(i));
+        const bool take = isNew ? !(v.isNull() || !v.isValid()) : !sameValue(v, originalOf(row, i));
         if (!take)
             continue;
         names << dialect.quoteIdentifier(f.name);
         marks << u"?"_s;
-        values << v;
+        bound << v;
     }
     const QString target = dialect.quoteIdentifier(table);
     if (isNew) {
@@ -640,25 +679,23 @@ void RecordSet::writeRow(Row &row, bool isNew)
                                           target, names.join(u", "_s), marks.join(u", "_s));
         if (m_fields.first().has(FieldDef::AutoIncrement)) {
             QSqlQuery query = m_connection->execute(
-                dialect.insertReturningIdentity(sql, m_fields.first().name), values);
+                dialect.insertReturningIdentity(sql, m_fields.first().name), bound);
             if (query.next())
-                row.values[0] = toFieldType(m_fields.first(), query.value(0));
+                values[0] = toFieldType(m_fields.first(), query.value(0));
         } else {
-            m_connection->execute(sql, values);
+            m_connection->execute(sql, bound);
         }
     } else if (!names.isEmpty()) {
-        values << row.original.at(0);
+        const QVariant key = originalOf(row, 0);
+        bound << key;
         QSqlQuery query
             = m_connection->execute(u"UPDATE %1 SET %2 WHERE %3"_s.arg(target,
                                         names.join(u" = ?, "_s) + u" = ?"_s, keyCondition()),
-                values);
+                bound);
         if (query.numRowsAffected() == 0)
             throw DbError(u"Güncellenecek kayıt bulunamadı: %1 %2 = %3"_s.arg(
-                table, m_fields.first().name, row.original.at(0).toString()));
+                table, m_fields.first().name, key.toString()));
     }
-    row.original = row.values;
-    row.inserted = false;
-    row.modified = false;
 }
 
 void RecordSet::deleteRow(const Row &row)
@@ -669,10 +706,10 @@ void RecordSet::deleteRow(const Row &row)
     QSqlQuery query
         = m_connection->execute(u"DELETE FROM %1 WHERE %2"_s.arg(
                                     m_connection->dialect().quoteIdentifier(table), keyCondition()),
-            {row.original.at(0)});
+            {originalOf(row, 0)});
     if (query.numRowsAffected() == 0)
         throw DbError(u"Silinecek kayıt bulunamadı: %1 %2 = %3"_s.arg(
-            table, m_fields.first().name, row.original.at(0).toString()));
+            table, m_fields.first().name, originalOf(row, 0).toString()));
 }
 
 void RecordSet::checkStorable(
@@ -696,7 +733,7 @@ QVariant RecordSet::originalAt(int row, int index) const
 {
     if (row < 0 || row >= m_rows.size() || index < 0 || index >= m_fields.size())
         return {};
-    return m_rows[row].original.at(index);
+    return originalOf(m_rows[row], index);
 }
 
 void RecordSet::acceptBatch(const QList<QPair<QByteArray, QVariant>> &keys)
@@ -704,7 +741,7 @@ void RecordSet::acceptBatch(const QList<QPair<QByteArray, QVariant>> &keys)
     for (const auto &[bookmark, key] : keys) {
         const int row = rowOf(bookmark);
         if (row >= 0 && !m_fields.isEmpty())
-            m_rows[row].values[0] = toFieldType(m_fields.first(), key);
+            m_values[m_rows[row].values] = toFieldType(m_fields.first(), key);
     }
     for (Row &row : m_rows) {
         row.original = row.values;
@@ -780,7 +817,7 @@ void RecordSet::resync()
     QSqlQuery query
         = m_connection->execute(u"SELECT * FROM %1 WHERE %2"_s.arg(
                                     m_connection->dialect().quoteIdentifier(table), keyCondition()),
-            {row.original.at(0)});
+            {originalOf(row, 0)});
     if (!query.next()) {
         // Gone from the database: it leaves the set as well.
         m_rows.removeAt(m_current);
@@ -792,11 +829,13 @@ void RecordSet::resync()
         return;
     }
     const QSqlRecord record = query.record();
+    QVariantList values = valuesOf(row);
     for (int i = 0; i < record.count(); ++i) {
         const int index = fieldIndex(record.fieldName(i));
         if (index >= 0)
-            row.values[index] = query.value(i);
+            values[index] = query.value(i);
     }
+    overwrite(row, values);
     row.original = row.values;
     row.inserted = row.modified = false;
     notifyObservers(m_current);

@@ -217,20 +217,33 @@ protected:
     void notifyObservers(int row);
 
 private:
+    // A row's values live in m_values, so that reading a result allocates per set, not per
+    // row. `values` is where the row's fields start there; `original` where the fields as in
+    // the database start: the same place until a batch change is held on the client, -1 for a
+    // row not in the database yet.
     struct Row
     {
-        QVariantList values;
-        QVariantList original; // as in the database
+        qsizetype values = 0;
+        qsizetype original = -1;
         quint32 id = 0;
         bool inserted = false; // held on the client, not in the database yet
         bool modified = false;
     };
 
     bool fetchOne();
+    const QVariant &valueOf(const Row &row, int index) const;
+    QVariant originalOf(const Row &row, int index) const;
+    QVariantList valuesOf(const Row &row) const;
+    // Puts values at the end of m_values and returns where they start.
+    qsizetype store(const QVariantList &values);
+    // Overwrites the row's values in place.
+    void overwrite(const Row &row, const QVariantList &values);
     bool beginNewRecord(int position);
     void checkEditable() const;
     void resolveFieldFlags();
-    void writeRow(Row &row, bool isNew);
+    // Writes the values to the update table as the row's new contents; an identity the server
+    // assigned goes into values.
+    void writeRow(const Row &row, QVariantList &values, bool isNew);
     void deleteRow(const Row &row);
     void scrollTo(int row);
     QString keyCondition() const;
@@ -250,6 +263,7 @@ private:
     QList<FieldDef> m_fields;
     QHash<QString, FieldDef> m_fieldSettings; // by upper-cased name
     QList<Row> m_rows;
+    QVariantList m_values; // the rows' fields one after another
     QList<Row> m_deletedRows; // batch-optimistic deletes not yet written
     int m_current = -1;
     bool m_eof = true;

@@ -9,6 +9,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -337,6 +341,70 @@ TEST_F(TDDSetTest, TransactionMembersRecordTheirChangesAndRefuseFilters)
     set.close();
     EXPECT_TRUE(set.insertedRecords().isEmpty() && set.updatedRecords().isEmpty()
         && set.deletedRecords().isEmpty());
+}
+
+// Every row of a set shares one block of values; changes to a few rows must leave each other
+// row as it was read, and dropping the changes must bring back exactly what was fetched.
+TEST_F(TDDSetTest, ChangesToSomeRowsLeaveTheOthersAndCancellingBringsBackWhatWasFetched)
+{
+    db.execute(u"INSERT INTO DDS_PORTAL SELECT g, 'Satır ' || g, g * 1.5, g, NULL "
+               "FROM generate_series(4, 40) AS g"_s);
+    // One line per row, "1|Bir|10.5|1|ilk", so that a failure shows the rows as text.
+    const auto rowText = [](const QVariantList &values) {
+        QStringList fields;
+        for (const QVariant &value : values)
+            fields << (value.isNull() ? u"NULL"_s : value.toString());
+        return fields.join(u'|').toStdString();
+    };
+    const auto snapshot = [&](const RecordSet &set) {
+        std::vector<std::string> rows;
+        for (int row = 0; row < set.recordCount(); ++row) {
+            QVariantList values;
+            for (int i = 0; i < set.fieldCount(); ++i)
+                values << set.valueAt(row, i);
+            rows.push_back(rowText(values));
+        }
+        return rows;
+    };
+
+    TDDTransaction transaction;
+    transaction.setCachedUpdates(true);
+    TDDSet set(&prompt);
+    set.eOrder = u"PORTALID"_s;
+    set.setETransaction(&transaction);
+    openTable(set, u"DDS_PORTAL"_s);
+    const std::vector<std::string> fetched = snapshot(set);
+    ASSERT_EQ(fetched.size(), 40u);
+
+    std::vector<std::string> expected = fetched;
+    const int qty = set.fieldIndex(u"QTY"_s);
+    for (const auto &[row, value] : {std::pair {4, 500}, {24, 2500}, {24, 2501}}) {
+        set.moveTo(row);
+        ASSERT_TRUE(set.edit());
+        set.setValue(qty, value);
+        set.post();
+    }
+    expected[4] = "5|Satır 5|7.5|500|NULL";
+    expected[24] = "25|Satır 25|37.5|2501|NULL";
+    set.moveTo(24);
+    EXPECT_EQ(set.oldValue(qty).toInt(), 25) << "the value as fetched stays the old value";
+    set.moveTo(29);
+    ASSERT_TRUE(set.deleteRecord());
+    expected.erase(expected.begin() + 29);
+    ASSERT_TRUE(set.append());
+    const QVariantList added {41, u"Yeni"_s, 4.5, 7, u"yeni"_s};
+    for (int i = 0; i < added.size(); ++i)
+        set.setValue(i, added[i]);
+    set.post();
+    expected.push_back(rowText(added));
+    EXPECT_EQ(snapshot(set), expected);
+
+    set.cancelBatch();
+    std::vector<std::string> restored = snapshot(set);
+    // The row deleted and brought back comes last.
+    ASSERT_EQ(restored.size(), fetched.size());
+    std::rotate(restored.begin() + 29, restored.end() - 1, restored.end());
+    EXPECT_EQ(restored, fetched);
 }
 
 TEST_F(TDDSetTest, RefusedUpdateKindsLeaveTheSetAsItWas)
