@@ -1,11 +1,11 @@
 // Writing 10,000 changed rows: through a dataset transaction with cached updates against the
 // same UPDATE statements run as bare bound SQL in one database transaction. Only the writing
 // is timed; opening the set and editing the rows are set-up.
+#include "BenchConnection.h"
 #include "data/Connection.h"
 #include "data/Transaction.h"
 #include "data/ddset/TDDSet.h"
 #include "data/ddset/TDDTransaction.h"
-#include "support/TestDatabases.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
@@ -25,9 +25,10 @@ int nextRound()
 
 Connection &connection()
 {
-    static Connection db(QStringLiteral("DB"));
-    if (db.connectionString().isEmpty()) {
-        db.setConnectionString(TestDatabases::instance().parkConnectionString());
+    Connection &db = benchParkConnection();
+    static bool prepared = false;
+    if (!prepared) {
+        prepared = true;
         db.execute(QStringLiteral("CREATE TABLE BENCH_POST (ID INTEGER PRIMARY KEY, "
                                   "NAME VARCHAR(50), QTY INTEGER, AMOUNT NUMERIC(12,2))"));
         db.execute(QStringLiteral("INSERT INTO BENCH_POST SELECT g, 'Misafir ' || g, g % 7, "

@@ -4,6 +4,7 @@
 // db/generate-sales first (about 35 s), unless it holds a million guests already.
 //
 // Each benchmark reports the median and the 95th percentile of its calls in milliseconds.
+#include "BenchConnection.h"
 #include "BuildInfo.h"
 #include "data/Connection.h"
 #include "data/RecordSet.h"
@@ -28,10 +29,7 @@ constexpr qint64 guestRowsWanted = 1000000;
 
 Connection &park()
 {
-    static Connection db(u"DB"_s);
-    if (db.connectionString().isEmpty())
-        db.setConnectionString(TestDatabases::instance().parkConnectionString());
-    return db;
+    return benchParkConnection();
 }
 
 QVariant scalar(const QString &sql, const QVariantList &parameters = {})

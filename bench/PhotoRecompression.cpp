@@ -1,10 +1,10 @@
 // The hidden photo recompression tool over a folder's worth of oversized stored photos
 // (2,000 by default, NESK_BENCH_PHOTOS for another count): photos per second, and the peak
 // memory of the process, which must stay at about one photo however many rows a run takes.
+#include "BenchConnection.h"
 #include "data/Connection.h"
 #include "data/Prompt.h"
 #include "finder/ResimSikistirma.h"
-#include "support/TestDatabases.h"
 #include "tickets/ResimKaydet.h"
 
 #include <QImage>
@@ -39,9 +39,10 @@ int photoCount()
 
 Connection &connection()
 {
-    static Connection db(QStringLiteral("DB"));
-    if (db.connectionString().isEmpty()) {
-        db.setConnectionString(TestDatabases::instance().parkConnectionString());
+    Connection &db = benchParkConnection();
+    static bool prepared = false;
+    if (!prepared) {
+        prepared = true;
         // A camera photo of 1200 KB: a noisy 1024×1280 JPEG padded after its end marker.
         QImage image(1024, 1280, QImage::Format_RGB32);
         for (int y = 0; y < image.height(); ++y)

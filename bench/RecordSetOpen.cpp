@@ -1,9 +1,9 @@
 // Opening a result set through the program's RecordSet against a plain QSqlQuery over the
 // same statement, in both of the driver's ways of fetching: the record set's overhead per row.
+#include "BenchConnection.h"
 #include "PlainQuery.h"
 #include "data/Connection.h"
 #include "data/RecordSet.h"
-#include "support/TestDatabases.h"
 
 #include <benchmark/benchmark.h>
 
@@ -18,10 +18,7 @@ QString statement(int rows)
 
 Connection &connection()
 {
-    static Connection db(QStringLiteral("DB"));
-    if (db.connectionString().isEmpty())
-        db.setConnectionString(TestDatabases::instance().parkConnectionString());
-    return db;
+    return benchParkConnection();
 }
 
 void RecordSetOpen(benchmark::State &state)

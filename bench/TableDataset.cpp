@@ -1,10 +1,10 @@
 // Opening a table and a view through the table dataset against a plain QSqlQuery over the
 // statement the dataset writes, in both of the driver's ways of fetching: the dataset's overhead
 // (statement building, reading every row into client-side records, the open hooks).
+#include "BenchConnection.h"
 #include "PlainQuery.h"
 #include "data/Connection.h"
 #include "data/ddset/TDDSet.h"
-#include "support/TestDatabases.h"
 
 #include <benchmark/benchmark.h>
 
@@ -12,9 +12,10 @@ namespace {
 
 Connection &connection()
 {
-    static Connection db(QStringLiteral("DB"));
-    if (db.connectionString().isEmpty()) {
-        db.setConnectionString(TestDatabases::instance().parkConnectionString());
+    Connection &db = benchParkConnection();
+    static bool prepared = false;
+    if (!prepared) {
+        prepared = true;
         db.execute(QStringLiteral(
             "CREATE TABLE BENCH_TICKETS (ID INTEGER PRIMARY KEY, NAME VARCHAR(50), "
             "AMOUNT NUMERIC(12,2), QTY INTEGER, CREATEDATE TIMESTAMP, NOTE VARCHAR(100))"));
