@@ -54,22 +54,21 @@ QString datasetStatement(int rows)
     return probe.SelectStatement(connection().dialect());
 }
 
-void PlainQueryOpen(benchmark::State &state)
+void PlainQueryOpen(benchmark::State &state, bool forwardOnly)
 {
     const QString sql = datasetStatement(int(state.range(0)));
     for (auto _ : state)
-        readPlainQuery(connection().database(), sql, false);
-}
-
-void PlainForwardOnlyQueryOpen(benchmark::State &state)
-{
-    const QString sql = datasetStatement(int(state.range(0)));
-    for (auto _ : state)
-        readPlainQuery(connection().database(), sql, true);
+        readPlainQuery(connection().database(), sql, forwardOnly);
 }
 
 } // namespace
 
 BENCHMARK(DatasetOpen)->Arg(100)->Arg(10000)->Unit(benchmark::kMillisecond);
-BENCHMARK(PlainQueryOpen)->Arg(100)->Arg(10000)->Unit(benchmark::kMillisecond);
-BENCHMARK(PlainForwardOnlyQueryOpen)->Arg(100)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(PlainQueryOpen, whole_result, false)
+    ->Arg(100)
+    ->Arg(10000)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(PlainQueryOpen, forward_only, true)
+    ->Arg(100)
+    ->Arg(10000)
+    ->Unit(benchmark::kMillisecond);
