@@ -611,14 +611,17 @@ void RecordSet::post()
         std::optional<Transaction> transaction;
         if (writeNeedsTransaction() && !m_connection->inTransaction())
             transaction.emplace(*m_connection);
-        writeRow(row, m_buffer, isNew);
+        // The written values take the identity the server gives; the record being edited keeps
+        // none until the write stands, so that a post tried again after a failure inserts anew.
+        QVariantList written = m_buffer;
+        writeRow(row, written, isNew);
         doAfterWrite();
         if (transaction)
             transaction->commit();
         if (isNew)
-            row.values = store(m_buffer);
+            row.values = store(written);
         else
-            overwrite(row, m_buffer);
+            overwrite(row, written);
         row.original = row.values;
     } else if (isNew) {
         row.values = store(m_buffer);

@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -115,6 +117,43 @@ TEST_F(QueriesTest, AStatementThatFailsPartWayThroughItsRowsIsAnErrorNotAShortLi
     RecordSet after;
     after.open(connections.DB, u"SELECT 1"_s);
     EXPECT_EQ(after.value(0).toInt(), 1);
+}
+
+// A set whose write of the row's companions fails once, after the row's own statement.
+class FailingCompanionSet : public RecordSet
+{
+public:
+    bool failNextWrite = true;
+
+protected:
+    QString updateTableName() const override { return u"RS_RETRY"_s; }
+    bool writeNeedsTransaction() const override { return true; }
+    void doAfterWrite() override
+    {
+        if (std::exchange(failNextWrite, false))
+            throw DbError(u"the companion row could not be written"_s);
+    }
+};
+
+TEST_F(QueriesTest, APostTriedAgainAfterAFailedWriteStoresTheRowOnceUnderANewIdentity)
+{
+    Connection &db = connections.DB;
+    db.execute(u"CREATE TEMPORARY TABLE RS_RETRY (ID SERIAL PRIMARY KEY, NAME VARCHAR(20))"_s);
+    FailingCompanionSet set;
+    set.open(db, u"SELECT * FROM RS_RETRY"_s);
+    ASSERT_TRUE(set.append());
+    set.setValue(u"NAME"_s, u"Çağla"_s);
+    EXPECT_THROW(set.post(), DbError);
+    EXPECT_EQ(set.state(), RecordSet::State::Insert);
+    EXPECT_TRUE(set.value(u"ID"_s).isNull()) << "the rolled-back identity stays out of the record";
+    EXPECT_EQ(set.value(u"NAME"_s).toString(), u"Çağla"_s);
+
+    set.post();
+    QSqlQuery rows = db.execute(u"SELECT ID, NAME FROM RS_RETRY"_s);
+    ASSERT_TRUE(rows.next());
+    EXPECT_EQ(set.value(u"ID"_s).toInt(), rows.value(0).toInt());
+    EXPECT_EQ(rows.value(1).toString(), u"Çağla"_s);
+    EXPECT_FALSE(rows.next());
 }
 
 TEST_F(QueriesTest, AWrongConnectionStringSurfacesAtTheFirstQueryAndStartUpGoesOn)
