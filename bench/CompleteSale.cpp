@@ -1,7 +1,8 @@
 // The sale completion (CompleteSale) of a sale with three lines and twelve guests against the
 // demo park, beside the same statements issued as bare SQL in one transaction: the cost of
-// the completion's own work over the database's. The 50 ms pause after each procedure call is
-// set to zero in both.
+// the completion's own work over the database's. The bare statements run once more without the
+// park's ledger check, for the check's cost per sale. The 50 ms pause after each procedure call
+// is set to zero in both.
 #include "data/Transaction.h"
 #include "sale/KisiListesiXml.h"
 #include "sale/SatisTamamlama.h"
@@ -81,12 +82,28 @@ void CompleteSale(benchmark::State &state)
     }
 }
 
-// The same statements with the same values, written out by hand.
+// The park database's ledger check at the commit, switched on or off for a run.
+void ledgerGuard(Connection &db, bool on)
+{
+    db.execute((on ? u"ALTER TABLE PACKAGETOUR_RESERVATION ENABLE TRIGGER "_s
+                   : u"ALTER TABLE PACKAGETOUR_RESERVATION DISABLE TRIGGER "_s)
+        + u"TR_PACKAGETOUR_RESERVATION_LEDGER_INS"_s)
+        .finish();
+    db.execute((on ? u"ALTER TABLE PACKAGETOUR_RESERVATION ENABLE TRIGGER "_s
+                   : u"ALTER TABLE PACKAGETOUR_RESERVATION DISABLE TRIGGER "_s)
+        + u"TR_PACKAGETOUR_RESERVATION_LEDGER_UPD"_s)
+        .finish();
+}
+
+// The same statements with the same values, written out by hand; the ledger check at the
+// commit on (range 1) or off (range 0), which gives its cost per sale.
 void BareSql(benchmark::State &state)
 {
     Booth &b = booth();
     MainState &s = b.booth.state();
     Connection &db = s.connections.DB;
+    const bool guard = state.range(0) == 1;
+    ledgerGuard(db, guard);
     const QString cagri = SatisTamamlama::completeResCall(db.dialect());
     const QVariant nullInt(QMetaType::fromType<int>());
     for (auto _ : state) {
@@ -94,6 +111,14 @@ void BareSql(benchmark::State &state)
         b.yeniKayitlar();
         b.sale->tamamlama.BuildSaleLines();
         state.ResumeTiming();
+        // The completion first makes sure no sale of the booth waits for its receipt.
+        db.execute(u"SELECT B.OPERATIONID, B.TOTAL FROM PACKAGETOUR_PENDING_RECEIPT B"
+                   " WHERE B.PORTALID = ? AND B.BOOTHNO = ? AND EXISTS (SELECT 1"
+                   " FROM PACKAGETOUR_RESERVATION R WHERE R.OPERATIONID = B.OPERATIONID"
+                   " AND R.RESSTATEID = 0 AND R.ISDELETED = 0)"
+                   " ORDER BY B.CREATEDATE, B.OPERATIONID"_s,
+            {282, s.FNeskNo})
+            .finish();
         Transaction t(db);
         qint64 operasyon = 0;
         for (const TSatisKaydi &satir : std::as_const(b.sale->tamamlama.TSatis)) {
@@ -108,11 +133,11 @@ void BareSql(benchmark::State &state)
                     u"TR"_s});
             QSqlQuery q = db.execute(cagri,
                 {uid,
-                    KisiListesiXml::olustur(b.sale->kayitlar.TKart, b.sale->kayitlar.TBilet,
-                        cagrilar.first().kartlar, cagrilar.first().biletler, 1),
+                    KisiListesiXml::olustur(
+                        b.sale->kayitlar.TKart, b.sale->kayitlar.TBilet, cagrilar.first(), 1),
                     satir.TARIH, s.FSession, qint64(satir.URUNID), satir.YETISKIN, satir.COCUK,
-                    satir.BEBEK, satir.SP1, satir.SP2, satir.FIYAT, nullInt, 282, u"TRY"_s,
-                    satir.FIYAT, u"TRY"_s, true, nullInt, nullInt, nullInt, satir.KAMPANYAKODU, 1,
+                    satir.BEBEK, satir.SP1, satir.SP2, cagrilar.first().tutar, nullInt, 282,
+                    u"TRY"_s, cagrilar.first().tutar, u"TRY"_s, true, nullInt, nullInt, nullInt, satir.KAMPANYAKODU, 1,
                     satir.GORUNEN_URUNADI, satir.GORUNEN_FIYAT, satir.GELIRLESTIRME_SEKLI, 12});
             q.next();
             const qint64 resId = q.value(u"RESID"_s).toLongLong();
@@ -142,9 +167,16 @@ void BareSql(benchmark::State &state)
         }
         t.commit();
     }
+    ledgerGuard(db, true);
 }
 
 } // namespace
 
 BENCHMARK(CompleteSale)->Unit(benchmark::kMillisecond)->Repetitions(9)->ReportAggregatesOnly(true);
-BENCHMARK(BareSql)->Unit(benchmark::kMillisecond)->Repetitions(9)->ReportAggregatesOnly(true);
+BENCHMARK(BareSql)
+    ->ArgName("ledger_guard")
+    ->Arg(1)
+    ->Arg(0)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(9)
+    ->ReportAggregatesOnly(true);

@@ -31,7 +31,9 @@ UPDATE PACKAGETOUR_RESERVATION SET REPRINT_RECEIPT = 1
 WHERE ID IN (SELECT ID FROM PACKAGETOUR_RESERVATION WHERE SALECHANNEL = 1 ORDER BY ID DESC LIMIT 5);
 
 -- Every second sale of today's first ten is joined to the one before it, so operations of two
--- reservation rows (payments on the first) exist.
+-- reservation rows (payments on the first) exist. One transaction: the operations add up only
+-- once both steps are done.
+BEGIN;
 WITH today AS (
     SELECT ID, row_number() OVER (ORDER BY ID) AS n FROM PACKAGETOUR_RESERVATION
     WHERE CREATIONDATE = CURRENT_DATE AND SALECHANNEL = 1 ORDER BY ID LIMIT 10
@@ -47,6 +49,7 @@ WITH totals AS (
 )
 UPDATE PACKAGETOUR_RESERVATION R SET PAYMENTCASH = T.TOTAL, PAYMENTCARD = 0, PAYMENTOPEN = 0
 FROM totals T WHERE R.ID = T.OPERATIONID;
+COMMIT;
 
 -- Keys given explicitly above must not be handed out again by the identity columns.
 DO $$

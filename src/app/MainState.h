@@ -69,6 +69,8 @@ public:
     bool FFisKesildi = false;
     bool FFaturaKesildi = false;
     bool FRezOlusturudu = false;
+    // The sale on the screen was stored for a receipt that is not out yet (BekleyenSatis).
+    bool FBelgeBekliyor = false;
     bool FSepetDegisti = false;
     int FMarketSec = -1;
     QString FYerli;

@@ -27,6 +27,7 @@ int AuthorityGates::requiredLevel(Gate gate) const
     case Gate::SaleChannel4:
     case Gate::OzellestirBox:
     case Gate::FinderChannel4:
+    case Gate::BekleyenSatisIadesi:
         return 5;
     case Gate::FinderAdultChild:
         return 3;
@@ -59,6 +60,8 @@ QString AuthorityGates::refusal(Gate gate)
         return u"Yetki Seviyeniz yeterli değildir-KasaRapTasarla"_s;
     case Gate::FinderChannel4:
         return u"Yetki Seviyeniz Bu Bilete İşlem Yapmaya Uygun Değil!"_s;
+    case Gate::BekleyenSatisIadesi:
+        return u"Yetki Seviyeniz yeterli değildir-Bekleyen Satış İadesi"_s;
     case Gate::DesignItemsVisible:
     case Gate::SaleChannel4:
     case Gate::OzellestirBox:

@@ -25,6 +25,7 @@ public:
         ReportDesign,       // "Raporu &Tasarla"
         ReportCreate,       // "Rapor &Oluştur"
         ClosingDateUser,    // date and user choice of the cashier closing
+        BekleyenSatisIadesi, // ending a sale that can get no receipt by refunding it whole
     };
 
     explicit AuthorityGates(int analysisAdminLevel = 8) : m_analysisAdminLevel(analysisAdminLevel) {}

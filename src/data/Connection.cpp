@@ -50,6 +50,12 @@ QString errorText(const QSqlError &error)
     const QString driver = error.driverText().trimmed();
     if (text.isEmpty())
         text = driver;
+    // A refusal raised by a server function is meant for the person: the functions it passed
+    // through (libpq's CONTEXT lines) and the severity word say nothing to them.
+    if (const qsizetype context = text.indexOf(u"\nCONTEXT:"_s); context >= 0)
+        text = text.left(context).trimmed();
+    if (text.startsWith(u"ERROR:"_s))
+        text = text.mid(6).trimmed();
     return text.isEmpty() ? u"bilinmeyen veritabanı hatası"_s : text;
 }
 

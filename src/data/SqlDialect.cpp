@@ -111,6 +111,13 @@ QString SqlDialect::sessionSetup() const
     return isTSql() ? QStringLiteral("SET TRANSACTION ISOLATION LEVEL READ UNCOMMITTED") : QString();
 }
 
+QString SqlDialect::ledgerCheckBeforeCommit() const
+{
+    return isTSql() ? QStringLiteral("IF OBJECT_ID(N'SP_PORTAL_LEDGER_CHECK', N'P') IS NOT NULL"
+                                     " EXEC SP_PORTAL_LEDGER_CHECK")
+                    : QString();
+}
+
 QString SqlDialect::lockRowsInKeyOrder(
     const QString &table, const QString &keyColumn, int count) const
 {

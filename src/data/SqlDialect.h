@@ -84,6 +84,10 @@ public:
     int maxBoundParameters() const;
     // Run once after connecting; empty when the engine has no such setting.
     QString sessionSetup() const;
+    // Run right before COMMIT: the park database's ledger check where the engine cannot wait
+    // for the commit by itself (SQL Server has no deferred constraints), only in a database
+    // that has it. Empty where the database checks at the commit on its own.
+    QString ledgerCheckBeforeCommit() const;
 
 private:
     Kind m_kind;

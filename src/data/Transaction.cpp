@@ -26,6 +26,8 @@ Transaction::~Transaction()
 
 void Transaction::commit()
 {
+    if (const QString check = m_connection.dialect().ledgerCheckBeforeCommit(); !check.isEmpty())
+        m_connection.execute(check).finish();
     QSqlDatabase db = m_connection.database();
     if (!db.commit())
         m_connection.raise(db.lastError());

@@ -1,11 +1,13 @@
 #include "fiscal/FisIslemleri.h"
 
 #include "app/MainState.h"
+#include "data/NeskError.h"
 #include "data/Prompt.h"
 #include "fiscal/FisKurallari.h"
 #include "fiscal/FisListesi.h"
 #include "fiscal/KasaBilgi.h"
 #include "fiscal/KasaFisi.h"
+#include "sale/BekleyenSatis.h"
 
 using namespace Qt::StringLiterals;
 using namespace std::chrono_literals;
@@ -35,6 +37,11 @@ QString FisIslemleri::belirsizMesaji()
            "yazarkasayı kontrol edin!"_s;
 }
 
+QString FisIslemleri::yazildiMiSorusu()
+{
+    return u"Fiş yazıldı mı?"_s;
+}
+
 bool FisIslemleri::SatisFisiKes()
 {
     MainState &s = m_state;
@@ -45,15 +52,18 @@ bool FisIslemleri::SatisFisiKes()
         if (!fisKes2(s.LastOperationId, Kapsam::Kesilmeyenler, acikHesap))
             return false;
         s.acikHesapmi = acikHesap;
-        s.FFisKesildi = true;
+        satisKesildi(s.LastOperationId);
         return true;
     }
     // Without a stored operation there is nothing to record the receipt under.
     const qint64 operationId = s.LastOperationId;
-    if (operationId > 0 && m_kayitlar.kesilenler(operationId).contains(SepetFisi)) {
-        m_kasa.logaEkle(u"Bu satışın fişi daha önce kesildi."_s);
-        s.FFisKesildi = true;
-        return true;
+    if (operationId > 0) {
+        belirsizleriSor(operationId);
+        if (m_kayitlar.kesilenler(operationId).contains(SepetFisi)) {
+            m_kasa.logaEkle(u"Bu satışın fişi daha önce kesildi."_s);
+            satisKesildi(operationId);
+            return true;
+        }
     }
     if (!m_kasa.YazarkasaBaglan())
         return false;
@@ -87,11 +97,9 @@ bool FisIslemleri::SatisFisiKes()
     kayit.acik = s.acikHesapmi ? o.txtDiger : 0;
     if (!fis.odeme(0, kayit.nakit) || !fis.odeme(1, kayit.kart) || !fis.odeme(2, kayit.acik))
         return false;
-    if (!kapat(fis))
+    if (!kapat(fis, kayit))
         return false;
-    if (operationId > 0)
-        m_kayitlar.kaydet(kayit);
-    s.FFisKesildi = true;
+    satisKesildi(operationId);
     return true;
 }
 
@@ -107,6 +115,8 @@ bool FisIslemleri::fisKes2(qint64 operationId, Kapsam kapsam, bool &acikHesap)
         return true;
     const FisListesi liste = FisListesi::oku(m_state, operationId);
     acikHesap = liste.acikHesap;
+    if (kapsam == Kapsam::Kesilmeyenler)
+        belirsizleriSor(operationId);
     const QSet<int> kesilenler
         = kapsam == Kapsam::Kesilmeyenler ? m_kayitlar.kesilenler(operationId) : QSet<int>();
     QList<FisListesi::Fis> kesilecekler;
@@ -141,24 +151,84 @@ bool FisIslemleri::fisKes2(qint64 operationId, Kapsam kapsam, bool &acikHesap)
         const double acik = acikHesap ? f.acik : 0;
         if (!fis.odeme(0, f.nakit) || !fis.odeme(1, f.kart) || !fis.odeme(2, acik))
             return false;
-        if (!kapat(fis))
+        // A reprint records nothing: the operation's receipts are out already.
+        const KesilenFis kayit {kapsam == Kapsam::Kesilmeyenler ? operationId : 0, f.sira,
+            f.toplam, f.nakit, f.kart, acik};
+        if (!kapat(fis, kayit))
             return false;
-        if (kapsam == Kapsam::Kesilmeyenler)
-            m_kayitlar.kaydet({operationId, f.sira, f.toplam, f.nakit, f.kart, acik});
     }
     return true;
 }
 
-bool FisIslemleri::kapat(KasaFisi &fis)
+bool FisIslemleri::kapat(KasaFisi &fis, const KesilenFis &kayit)
 {
     switch (fis.kapat()) {
     case KasaFisi::Kapanis::Basildi:
+        if (kayit.operationId > 0)
+            m_kayitlar.kaydet(kayit);
         return true;
     case KasaFisi::Kapanis::Basilmadi:
         return false;
     case KasaFisi::Kapanis::Belirsiz:
+        if (kayit.operationId > 0) {
+            // Noted before the question, so that a booth stopped while it is open asks it again.
+            try {
+                m_kayitlar.belirsizKaydet(kayit);
+            } catch (const NeskError &e) {
+                m_kasa.logaEkle(e.text());
+            }
+        }
         m_state.prompt.message(belirsizMesaji());
-        return false;
+        return yazildiMi(kayit);
     }
     return false;
+}
+
+bool FisIslemleri::yazildiMi(const KesilenFis &kayit)
+{
+    const bool yazildi = AskYesNo(m_state.prompt, yazildiMiSorusu());
+    const QString cevap = yazildi ? u"Evet"_s : u"Hayır"_s;
+    const QString fisAdi = kayit.operationId > 0
+        ? u"%1 numaralı işlemin %2. fişi"_s.arg(kayit.operationId).arg(kayit.sira)
+        : u"Yeniden basılan fiş"_s;
+    m_kasa.logaEkle(fisAdi + u": "_s + yazildiMiSorusu() + u' ' + cevap);
+    try {
+        m_state.tLog.append({u"FIS KAPANISI BELIRSIZ"_s, QString::number(kayit.operationId),
+            fisAdi + u": "_s + yazildiMiSorusu(), cevap});
+    } catch (const NeskError &e) {
+        m_kasa.logaEkle(e.text());
+    }
+    if (kayit.operationId > 0) {
+        if (yazildi)
+            m_kayitlar.kaydet(kayit);
+        else
+            m_kayitlar.belirsiziSil(kayit.operationId, kayit.sira);
+    }
+    return yazildi;
+}
+
+void FisIslemleri::belirsizleriSor(qint64 operationId)
+{
+    for (const int sira : m_kayitlar.belirsizler(operationId)) {
+        m_state.prompt.message(u"%1 numaralı işlemin %2. fişinin yazarkasadan çıkıp çıkmadığı "
+                               "bilinmiyor. Yazarkasanın kağıdına bakın."_s.arg(operationId)
+                .arg(sira));
+        yazildiMi({operationId, sira});
+    }
+}
+
+void FisIslemleri::satisKesildi(qint64 operationId)
+{
+    MainState &s = m_state;
+    s.FFisKesildi = true;
+    s.FBelgeBekliyor = false;
+    if (operationId <= 0)
+        return;
+    // The receipt is out; a row left behind only makes the next start find every receipt of
+    // the operation recorded and take it away then.
+    try {
+        BekleyenSatis(s).kapat(operationId);
+    } catch (const NeskError &e) {
+        m_kasa.logaEkle(e.text());
+    }
 }

@@ -17,9 +17,13 @@ class MainState;
 // (FisKayitlari), and a receipt recorded is never issued again for that operation: "Fiş Kes"
 // after a failure, or after a restart, goes on with the first receipt that did not close.
 // A receipt the register refused is voided and the routine returns false, its reason in the
-// register window's log; so does a close whose outcome the register's state cannot tell, which
-// the cashier is also told to check on the register. A failed link before the close raises
-// NeskError from the proxy.
+// register window's log. A close whose outcome the register's state cannot tell is noted as
+// unknown and the cashier is asked to look at the paper ("Fiş yazıldı mı?"): yes counts it as
+// printed, no lets the retry print it; an answer still missing after a restart is asked before
+// the operation's next receipt. The question and the answer go into the register window's log
+// and the operation log. A failed link before the close raises NeskError from the proxy.
+//
+// A sale stored for its receipt waits (BekleyenSatis) until its last receipt is out.
 class FisIslemleri
 {
 public:
@@ -46,13 +50,21 @@ public:
     // operation has nothing to ring up.
     bool FisKes2(qint64 operationId, Kapsam kapsam = Kapsam::Kesilmeyenler);
 
-    // Closes the receipt; true when it printed. When that cannot be told the cashier is asked
-    // to look at the register before trying again.
-    bool kapat(KasaFisi &fis);
+    // Closes the receipt and records it under its operation; true when it printed. When that
+    // cannot be told the cashier is asked.
+    bool kapat(KasaFisi &fis, const KesilenFis &kayit);
 
     static QString belirsizMesaji();
+    static QString yazildiMiSorusu();
 
 private:
+    // The cashier's answer about a receipt whose close is unknown, logged; true when it printed.
+    bool yazildiMi(const KesilenFis &kayit);
+    // Unknown closes left by an earlier try are settled before the operation's next receipt.
+    void belirsizleriSor(qint64 operationId);
+    // The operation's receipts are all out: its sale no longer waits.
+    void satisKesildi(qint64 operationId);
+
     // FisKes2 telling whether the operation is an open-account sale (its first row's agency
     // and open payment), which decides the open-account payments of its receipts.
     bool fisKes2(qint64 operationId, Kapsam kapsam, bool &acikHesap);

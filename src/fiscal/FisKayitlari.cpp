@@ -13,7 +13,8 @@ QSet<int> FisKayitlari::kesilenler(qint64 operationId)
 {
     bekleyenleriYaz();
     QSqlQuery q = m_state.connections.DB.execute(
-        u"SELECT RECEIPTINDEX FROM PACKAGETOUR_RESERVATION_RECEIPT WHERE OPERATIONID = ?"_s,
+        u"SELECT RECEIPTINDEX FROM PACKAGETOUR_RESERVATION_RECEIPT"
+        " WHERE OPERATIONID = ? AND CONFIRMED = 1"_s,
         {operationId});
     QSet<int> siralar;
     while (q.next())
@@ -45,18 +46,57 @@ void FisKayitlari::bekleyenleriYaz()
 void FisKayitlari::yaz(const KesilenFis &fis)
 {
     Connection &db = m_state.connections.DB;
+    QSqlQuery onay = db.execute(u"UPDATE PACKAGETOUR_RESERVATION_RECEIPT SET CONFIRMED = 1"
+                                " WHERE OPERATIONID = ? AND RECEIPTINDEX = ?"_s,
+        {fis.operationId, fis.sira});
+    if (onay.numRowsAffected() > 0)
+        return;
+    ekle(fis, true);
+}
+
+void FisKayitlari::ekle(const KesilenFis &fis, bool onayli)
+{
+    Connection &db = m_state.connections.DB;
     db.execute(u"INSERT INTO PACKAGETOUR_RESERVATION_RECEIPT (OPERATIONID, RECEIPTINDEX, TOTAL,"
-               " PAYMENTCASH, PAYMENTCARD, PAYMENTOPEN, BOOTHNO, CREATEDATE)"
+               " PAYMENTCASH, PAYMENTCARD, PAYMENTOPEN, BOOTHNO, CREATEDATE, CONFIRMED)"
                " VALUES (?, ?, ?, ?, ?, ?, ?, "_s
-            + db.dialect().currentDateTime() + u')',
-        {fis.operationId, fis.sira, fis.toplam, fis.nakit, fis.kart, fis.acik, m_state.FNeskNo});
+            + db.dialect().currentDateTime() + u", ?)"_s,
+        {fis.operationId, fis.sira, fis.toplam, fis.nakit, fis.kart, fis.acik, m_state.FNeskNo,
+            onayli ? 1 : 0});
 }
 
 bool FisKayitlari::kayitli(const KesilenFis &fis)
 {
     QSqlQuery q
         = m_state.connections.DB.execute(u"SELECT COUNT(*) FROM PACKAGETOUR_RESERVATION_RECEIPT"
-                                         " WHERE OPERATIONID = ? AND RECEIPTINDEX = ?"_s,
+                                         " WHERE OPERATIONID = ? AND RECEIPTINDEX = ?"
+                                         " AND CONFIRMED = 1"_s,
             {fis.operationId, fis.sira});
     return q.next() && q.value(0).toInt() > 0;
+}
+
+void FisKayitlari::belirsizKaydet(const KesilenFis &fis)
+{
+    bekleyenleriYaz();
+    ekle(fis, false);
+}
+
+void FisKayitlari::belirsiziSil(qint64 operationId, int sira)
+{
+    m_state.connections.DB.execute(u"DELETE FROM PACKAGETOUR_RESERVATION_RECEIPT"
+                                   " WHERE OPERATIONID = ? AND RECEIPTINDEX = ? AND CONFIRMED = 0"_s,
+        {operationId, sira});
+}
+
+QList<int> FisKayitlari::belirsizler(qint64 operationId)
+{
+    bekleyenleriYaz();
+    QSqlQuery q = m_state.connections.DB.execute(
+        u"SELECT RECEIPTINDEX FROM PACKAGETOUR_RESERVATION_RECEIPT"
+        " WHERE OPERATIONID = ? AND CONFIRMED = 0 ORDER BY RECEIPTINDEX"_s,
+        {operationId});
+    QList<int> siralar;
+    while (q.next())
+        siralar << q.value(0).toInt();
+    return siralar;
 }

@@ -21,8 +21,16 @@ public:
 
     // The places of the operation's receipts that were closed.
     QSet<int> kesilenler(qint64 operationId);
-    // Raises the database's error after keeping the record for the next try.
+    // Raises the database's error after keeping the record for the next try. A receipt noted
+    // as unknown before is confirmed.
     void kaydet(const KesilenFis &fis);
+
+    // A close the register never confirmed nor denied: noted, but not counted as printed until
+    // the cashier confirms it (kaydet) or says it did not print (belirsiziSil).
+    void belirsizKaydet(const KesilenFis &fis);
+    void belirsiziSil(qint64 operationId, int sira);
+    // The places of the operation's receipts whose close is still unknown.
+    QList<int> belirsizler(qint64 operationId);
 
 private:
     struct Bekleyen
@@ -34,6 +42,7 @@ private:
 
     void bekleyenleriYaz();
     void yaz(const KesilenFis &fis);
+    void ekle(const KesilenFis &fis, bool onayli);
     bool kayitli(const KesilenFis &fis);
 
     MainState &m_state;

@@ -5,6 +5,7 @@
 #include "data/Prompt.h"
 #include "fiscal/FisIslemleri.h"
 #include "fiscal/FisKurallari.h"
+#include "sale/BekleyenSatis.h"
 #include "sale/Odeme.h"
 #include "sale/SatisKilidi.h"
 
@@ -54,7 +55,9 @@ void SatisBelgesi::fisKesClick()
         if (!s.NoFiscalReceipt && !AskYesNo(s.prompt, u"Fiş kesilecek emin misiniz ?"_s))
             return;
         if (!s.FRezOlusturudu) {
-            tamamla();
+            if (!bekleyeniBitir())
+                return;
+            tamamla(!s.NoFiscalReceipt);
             if (!s.FRezOlusturudu)
                 return;
         }
@@ -78,10 +81,15 @@ void SatisBelgesi::faturaKesClick()
             throw NeskError(u"Fatura penceresi satışa bağlanmamış."_s);
         if (!faturaDialogu())
             return;
-        if (s.FRezOlusturudu)
+        if (s.FRezOlusturudu) {
             faturaBilgileriniKayitliSatisaYaz();
-        else if (!tamamla())
+            // The invoice is the stored sale's document: it waits for no receipt any more.
+            if (s.FBelgeBekliyor)
+                BekleyenSatis(s).kapat(s.LastOperationId);
+            s.FBelgeBekliyor = false;
+        } else if (!bekleyeniBitir() || !tamamla(false)) {
             return;
+        }
         s.FFaturaKesildi = true;
         belgeKesildi();
     });
@@ -103,11 +111,104 @@ bool SatisBelgesi::odemeTamam()
     return m_odeme.CheckPayment() == Odeme::Kontrol::Tamam;
 }
 
-bool SatisBelgesi::tamamla()
+bool SatisBelgesi::tamamla(bool fisBekler)
 {
     if (!CompleteSale)
         throw NeskError(tamamlamaYokMesaji());
-    return CompleteSale();
+    return CompleteSale(fisBekler);
+}
+
+QString SatisBelgesi::birakmaSorusu()
+{
+    return u"Bu satış kaydedildi ama fişi kesilmedi. Fiş şimdi kesilsin mi?"_s;
+}
+
+QString SatisBelgesi::kapanisSorusu()
+{
+    return u"Fişi kesilmemiş bir satış var. Satış kayıtlı kalır ve fişi programın bir sonraki "
+           "açılışında kesilir. Program kapatılsın mı?"_s;
+}
+
+bool SatisBelgesi::ekrandakiFisiKes()
+{
+    MainState &s = m_state;
+    if (!m_fis.SatisFisiKes()) {
+        s.prompt.message(u"Fiş yazdırılamadı!!"_s);
+        return false;
+    }
+    belgeKesildi();
+    emit degisti();
+    return true;
+}
+
+bool SatisBelgesi::birakilabilir()
+{
+    MainState &s = m_state;
+    if (!BekleyenSatis::ekrandaBekliyor(s))
+        return true;
+    if (m_calisiyor)
+        return false;
+    m_calisiyor = true;
+    const auto bitti = qScopeGuard([this] {
+        m_calisiyor = false;
+        emit degisti();
+    });
+    if (AskYesNo(s.prompt, birakmaSorusu()))
+        return ekrandakiFisiKes();
+    if (!iadeIleBitir(s.LastOperationId))
+        return false;
+    s.FBelgeBekliyor = false;
+    return true;
+}
+
+bool SatisBelgesi::iadeIleBitir(qint64 operationId)
+{
+    MainState &s = m_state;
+    if (!s.gates.allows(AuthorityGates::Gate::BekleyenSatisIadesi, s.FAdminLevel)
+        || !AskYesNo(s.prompt, BekleyenSatis::iadeSorusu())) {
+        s.prompt.message(BekleyenSatis::birakilamazMesaji());
+        return false;
+    }
+    const std::optional<QString> cevap
+        = s.prompt.input(u"İade Et"_s, u"Lütfen İade İşleminizin Nedenini Yazın."_s);
+    if (!cevap || cevap->trimmed().isEmpty()) {
+        s.prompt.message(BekleyenSatis::birakilamazMesaji());
+        return false;
+    }
+    BekleyenSatis bekleyenler(s);
+    s.prompt.message(bekleyenler.iadeIleKapat(operationId, cevap->trimmed()));
+    const std::optional<BekleyenSatis::Kayit> kalan = bekleyenler.bul();
+    return !kalan || kalan->operationId != operationId;
+}
+
+bool SatisBelgesi::kapanabilir()
+{
+    return !BekleyenSatis::ekrandaBekliyor(m_state) || AskYesNo(m_state.prompt, kapanisSorusu());
+}
+
+bool SatisBelgesi::bekleyeniBitir()
+{
+    MainState &s = m_state;
+    BekleyenSatis bekleyenler(s);
+    const std::optional<BekleyenSatis::Kayit> bekleyen = bekleyenler.bul();
+    if (!bekleyen)
+        return true;
+    if (!AskYesNo(s.prompt, BekleyenSatis::bekleyenVarMesaji(*bekleyen)))
+        return iadeIleBitir(bekleyen->operationId);
+    if (!m_fis.FisKes2(bekleyen->operationId)) {
+        s.prompt.message(u"Fiş yazdırılamadı!!"_s);
+        return false;
+    }
+    bekleyenler.kapat(bekleyen->operationId);
+    s.prompt.message(u"Fiş yazdırıldı."_s);
+    return true;
+}
+
+void SatisBelgesi::bekleyenSatisiSor()
+{
+    if (m_state.NoFiscalReceipt)
+        return;
+    run([this] { bekleyeniBitir(); });
 }
 
 void SatisBelgesi::belgeKesildi()

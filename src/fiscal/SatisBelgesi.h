@@ -23,8 +23,9 @@ public:
     SatisBelgesi(MainState &state, Odeme &odeme, FisIslemleri &fis, QObject *parent = nullptr);
 
     // Stores the sale as reservations (CompleteSale); true when it was stored without a
-    // message. It sets FRezOlusturudu and LastOperationId.
-    std::function<bool()> CompleteSale;
+    // message. It sets FRezOlusturudu and LastOperationId. fisBekler: the sale is stored for
+    // its receipt and waits for it (BekleyenSatis) until it is out.
+    std::function<bool(bool fisBekler)> CompleteSale;
     // Shows the invoice dialog TFFatura; true when it was closed with "Kaydet".
     std::function<bool()> faturaDialogu;
 
@@ -45,9 +46,22 @@ public:
     // A new sale starts with them enabled again.
     void yeniSatis();
 
+    // "Temizle" and "Yeni Satış" may leave the sale on the screen: not while it is stored and
+    // its receipt is not out. The cashier is offered the receipt now; true when it came out
+    // (or the sale was not waiting).
+    bool birakilabilir();
+    // The program may close. A sale waiting for its receipt stays stored and is offered at the
+    // next start; the cashier is told so and asked.
+    bool kapanabilir();
+    // After the login: a sale of this booth still waiting for its receipt (a failure, a
+    // restart) is offered to be finished now.
+    void bekleyenSatisiSor();
+
     // The refusal of both actions while no CompleteSale step is handed in: without it the
     // sale would look stored while nothing was written.
     static QString tamamlamaYokMesaji();
+    static QString birakmaSorusu();
+    static QString kapanisSorusu();
 
 signals:
     // The state the window shows changed.
@@ -55,7 +69,15 @@ signals:
 
 private:
     bool odemeTamam();
-    bool tamamla();
+    bool tamamla(bool fisBekler);
+    // Issues the receipts of the booth's waiting sale when the cashier wants; true when none
+    // waits any more.
+    bool bekleyeniBitir();
+    // The sale on the screen got its receipt on a retry.
+    bool ekrandakiFisiKes();
+    // A supervisor may end a waiting sale by refunding it whole; anyone else is told it cannot
+    // be left. True when it waits no more.
+    bool iadeIleBitir(qint64 operationId);
     void belgeKesildi();
     // The invoice details of a sale stored earlier (by a "Fiş Kes" whose receipt failed) go
     // into its basket profiles, since the sale must not be stored twice.

@@ -105,5 +105,5 @@ bool YenidenFisBas::FisiYenidenBas()
                 m_q.value(u"CNT"_s).toInt(), m_q.value(u"TOTAL"_s).toDouble())))
             return false;
     }
-    return fis.odeme(0, nakit) && fis.odeme(1, kart) && m_fis.kapat(fis);
+    return fis.odeme(0, nakit) && fis.odeme(1, kart) && m_fis.kapat(fis, {});
 }

@@ -200,12 +200,16 @@ void TMainForm::createWindows()
     m_fis = std::make_unique<FisIslemleri>(m_state, m_kasaBilgi->kasaBilgi());
     m_belge = new SatisBelgesi(m_state, m_satis->odeme, *m_fis, this);
     m_belge->faturaDialogu = [this] { return m_fatura->goster(); };
-    m_belge->CompleteSale = [this] {
+    m_belge->CompleteSale = [this](bool fisBekler) {
         bool stored = false;
-        kilitliTamamla([this, &stored] { stored = m_tamamlama->CompleteSale(); });
+        kilitliTamamla([this, &stored, fisBekler] {
+            stored = m_tamamlama->CompleteSale(
+                fisBekler ? SatisTamamlama::Belge::Fis : SatisTamamlama::Belge::Yok);
+        });
         return stored;
     };
     connect(m_belge, &SatisBelgesi::degisti, this, &TMainForm::satisGoster);
+    m_satis->sepet.birakilabilir = [this] { return m_belge->birakilabilir(); };
     m_fisBas = new TFFisBas(m_state, *m_fis, this);
     m_raporSec2 = new TFRaporSec2(m_state, *m_raporCiktisi, this);
     m_kartBul->setFisBas([this](const QString &uid) {
@@ -333,6 +337,8 @@ void TMainForm::FormShow()
         m_state.prompt.error(e.text());
     }
     satisBaslat();
+    if (!mode.KioskMode && !mode.ErpTransferMode && m_belge)
+        m_belge->bekleyenSatisiSor();
     if (m_kiosk)
         m_kiosk->basligaEkle(u" v"_s + AppVersion() + (mode.FNeskTest ? u" - TEST"_s : QString()));
     if (mode.KioskMode || mode.ErpTransferMode) {
@@ -374,6 +380,8 @@ void TMainForm::tmrSaatTimer()
 
 void TMainForm::btnKapatClick()
 {
+    if (m_belge && !m_belge->kapanabilir())
+        return;
     if (AskYesNo(m_state.prompt, u"Programdan Kapatılsın mı??"_s))
         QApplication::exit(0);
 }

@@ -22,31 +22,32 @@ QString gecerlilik(const QDate &date)
 } // namespace
 
 QString KisiListesiXml::olustur(const QList<TKartKaydi> &kartKayitlari,
-    const QList<TBiletKaydi> &biletKayitlari, const QList<qsizetype> &kartlar,
-    const QList<qsizetype> &biletler, int sbAdet)
+    const QList<TBiletKaydi> &biletKayitlari, const SatisCagrisi &cagri, int sbAdet)
 {
     const auto sira
         = [sbAdet](qsizetype index) { return sbAdet > 1 ? u"1"_s : QString::number(index + 1); };
     QString xml;
-    for (const qsizetype i : kartlar) {
+    for (qsizetype n = 0; n < cagri.kartlar.size(); ++n) {
+        const qsizetype i = cagri.kartlar[n];
         const TKartKaydi &k = kartKayitlari.at(i);
         xml += attr(u"<PERSON UID="_s, k.GUID) + attr(u"        TYPE="_s, k.KISITIPI)
             + attr(u"        NAME="_s, k.AD) + attr(u"        DEPART="_s, k.BILETTIPISECENEK)
             + attr(u"        AUTHOR="_s, k.BILETTIPIYETKILI) + attr(u"        IDNO="_s, k.VATNO)
             + attr(u"        EMAIL="_s, k.EMAIL) + attr(u"        PHONE="_s, k.PHONE)
             + attr(u"        SURNAME="_s, k.SOYAD) + attr(u"        CARDNO="_s, k.KARTID)
-            + attr(u"        PERSON_TOTAL_AMOUNT="_s, tutarMetni(k.FIYATI))
+            + attr(u"        PERSON_TOTAL_AMOUNT="_s, tutarMetni(cagri.kartTutarlari.at(n)))
             + gecerlilik(k.GECERLILIK) + attr(u"        SORTORDER="_s, sira(i))
             + attr(u"        BIRTHDATE="_s,
                 tarihMetni(k.DOGUMTARIHI.isValid() ? k.DOGUMTARIHI : QDate(1899, 12, 30)))
             + u"></PERSON>"_s;
     }
-    for (const qsizetype i : biletler) {
+    for (qsizetype n = 0; n < cagri.biletler.size(); ++n) {
+        const qsizetype i = cagri.biletler[n];
         const TBiletKaydi &b = biletKayitlari.at(i);
         xml += attr(u"<PERSON         UID    ="_s, b.GUID) + attr(u"        TYPE   ="_s, b.KISITIPI)
             + attr(u"        NAME   ="_s, b.AD) + attr(u"        DEPART ="_s, b.BILETTIPISECENEK)
             + attr(u"        AUTHOR ="_s, b.BILETTIPIYETKILI)
-            + attr(u"        PERSON_TOTAL_AMOUNT="_s, tutarMetni(b.FIYATI))
+            + attr(u"        PERSON_TOTAL_AMOUNT="_s, tutarMetni(cagri.biletTutarlari.at(n)))
             + gecerlilik(b.GECERLILIK) + attr(u"        SORTORDER="_s, sira(i))
             + attr(u"        SURNAME="_s, b.SOYAD) + u"></PERSON>"_s;
     }

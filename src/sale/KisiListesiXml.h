@@ -1,5 +1,6 @@
 #pragma once
 
+#include "sale/SatisCagrisi.h"
 #include "tickets/TBiletKaydi.h"
 #include "tickets/TKartKaydi.h"
 
@@ -15,12 +16,12 @@
 class KisiListesiXml
 {
 public:
-    // The list of the card records at the indexes `kartlar` and the ticket records at `biletler`
-    // (positions in their tables, in table order); empty text when both are empty. The sort
-    // order is "1" for every guest when sbAdet is above 1, else the record's table position.
+    // The list of the call's guests: its card records and ticket records (positions in their
+    // tables, in table order), each with the amount the call charges it; empty text when the
+    // call has none. The sort order is "1" for every guest when sbAdet is above 1, else the
+    // record's table position.
     static QString olustur(const QList<TKartKaydi> &kartKayitlari,
-        const QList<TBiletKaydi> &biletKayitlari, const QList<qsizetype> &kartlar,
-        const QList<qsizetype> &biletler, int sbAdet);
+        const QList<TBiletKaydi> &biletKayitlari, const SatisCagrisi &cagri, int sbAdet);
 
     // "###0.00########" with a decimal point.
     static QString tutarMetni(double value);

@@ -5,6 +5,7 @@
 #include "sale/DovizKurlari.h"
 #include "sale/SatisFormat.h"
 #include "sale/SatisKilidi.h"
+#include "sale/SatisToplami.h"
 
 #include <cmath>
 
@@ -49,9 +50,8 @@ void Odeme::RecalcTotals()
     OdemeDurumu &o = s.odeme;
     for (TUrunKaydi &urun : s.TUrun)
         urun.sayac = 0;
-    s.FSepetToplam = 0;
+    s.FSepetToplam = SatisToplami::hesapla(s.TSepet);
     for (const TSepetKaydi &satir : std::as_const(s.TSepet)) {
-        s.FSepetToplam += SatisFormat::sonlu(satir.TUTAR());
         for (TUrunKaydi &urun : s.TUrun) {
             if (urun.ID == satir.URUNID) {
                 urun.sayac += satir.MIKTAR;
@@ -242,7 +242,7 @@ Odeme::Kontrol Odeme::CheckPayment()
 {
     const OdemeDurumu &o = m_state.odeme;
     if (o.txtParaUstu > 0.001) {
-        m_state.prompt.message(u"Lütfen daha önce ödeme işlemini tamamlayın!"_s);
+        m_state.prompt.message(eksikOdemeMesaji());
         return Kontrol::EksikOdeme;
     }
     if (const Kontrol tutarlar = tutarlariKontrolEt(); tutarlar != Kontrol::Tamam)
@@ -266,6 +266,11 @@ Odeme::Kontrol Odeme::tutarlariKontrolEt()
         m_state.prompt.message(fazlaOdemeMesaji());
         return Kontrol::FazlaKartVeyaAcikHesap;
     }
+    // Whichever button stores the sale, what it stores must be paid to the kuruş.
+    if (std::round((m_state.FSepetToplam - (o.txtNakit + o.txtKKarti + o.txtDiger)) * 100.0) > 0) {
+        m_state.prompt.message(eksikOdemeMesaji());
+        return Kontrol::EksikOdeme;
+    }
     return Kontrol::Tamam;
 }
 
@@ -283,6 +288,11 @@ QString Odeme::paraUstuEtiketi() const
 QString Odeme::negatifTutarMesaji()
 {
     return u"Ödeme tutarları sıfırdan küçük olamaz."_s;
+}
+
+QString Odeme::eksikOdemeMesaji()
+{
+    return u"Lütfen daha önce ödeme işlemini tamamlayın!"_s;
 }
 
 QString Odeme::fazlaOdemeMesaji()

@@ -45,8 +45,8 @@ public:
     // Shows the reason and returns it when the payment is not acceptable yet.
     Kontrol CheckPayment();
     // The part of the check that also guards a sale stored without it: no amount below zero,
-    // card and open account together at most the total (change comes out of the cash only).
-    // Shows the reason and returns it.
+    // card and open account together at most the total (change comes out of the cash only),
+    // and the total paid to the kuruş. Shows the reason and returns it.
     Kontrol tutarlariKontrolEt();
 
     // "Kalan :" or "Para Üstü :" (change to give back, shown in red).
@@ -54,6 +54,7 @@ public:
     QString paraUstuEtiketi() const;
 
     static QString negatifTutarMesaji();
+    static QString eksikOdemeMesaji();
     static QString fazlaOdemeMesaji();
     // The message shown when a foreign currency has no rate for today.
     static QString kurYokMesaji(const QString &code3);

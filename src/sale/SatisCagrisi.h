@@ -22,11 +22,15 @@ struct SatisCagrisi
     // Positions in TKart and TBilet.
     QList<qsizetype> kartlar;
     QList<qsizetype> biletler;
+    // What each of those guests is charged, in lira to the kuruş (the people list's amounts).
+    QList<double> kartTutarlari;
+    QList<double> biletTutarlari;
 
-    // The calls of a sale line. In split mode the amounts are the guests' own prices to the
-    // kuruş, and what rounding leaves of the line's price goes to the first call, so that the
-    // calls add up to the line's price to the kuruş. A line without guest records is one call
-    // in either mode.
+    // The calls of a sale line. Every guest is charged its own price to the kuruş, and what
+    // rounding leaves of the line's price (to the kuruş) goes to the first guest, so that the
+    // guests add up to the line and a guest refunded pays back exactly what it was charged. In
+    // split mode each call is one guest and carries that amount; otherwise the line is one call
+    // of the line's price. A line without guest records is one call in either mode.
     static QList<SatisCagrisi> satirCagrilari(const TSatisKaydi &satir,
         const QList<TKartKaydi> &kartlar, const QList<TBiletKaydi> &biletler, bool bolunmus);
 };

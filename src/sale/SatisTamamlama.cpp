@@ -5,8 +5,10 @@
 #include "data/DbError.h"
 #include "data/Prompt.h"
 #include "data/Transaction.h"
+#include "sale/BekleyenSatis.h"
 #include "sale/KisiListesiXml.h"
 #include "sale/SatisEkrani.h"
+#include "sale/SatisFormat.h"
 #include "sale/SatisKilidi.h"
 #include "tickets/BiletKartKayitlari.h"
 #include "tickets/ResimKaydet.h"
@@ -19,6 +21,7 @@
 #include <QUuid>
 
 #include <algorithm>
+#include <cmath>
 
 using namespace Qt::StringLiterals;
 
@@ -115,6 +118,12 @@ QString SatisTamamlama::completeResCall(const SqlDialect &dialect)
     return dialect.procedureCall(u"SP_PORTAL_TOUR_COMPLETERES"_s, parametreler);
 }
 
+QString SatisTamamlama::bekleyenSatisMesaji(qint64 operationId)
+{
+    return u"Bu kasada fişi kesilmemiş bir satış var (İşlem No: %1). Yeni satış kaydedilmeden "
+           "önce onun fişi kesilmeli."_s.arg(operationId);
+}
+
 QString SatisTamamlama::bosSepetMesaji()
 {
     return u"Sepette adedi sıfırdan büyük ürün yok; kaydedilecek satış yok."_s;
@@ -137,18 +146,19 @@ SatisTamamlama::Odemeler SatisTamamlama::odemeleriOku() const
                 p.dovizId = kurlar.valueAt(row, kurlar.fieldIndex(u"ID"_s)).toInt();
         }
     }
-    // The stored cash is net of the change given back. The change is what the payment page
-    // shows, in the currency the guest paid cash in.
+    // The stored cash is net of the change given back: in lira, what the cash paid of the
+    // total once card and open account took their part (to the kuruş, so that the payments add
+    // up to the stored lines exactly); in the guest's currency, what was handed over less the
+    // change the payment page shows.
     const double paraUstu = std::min(o.txtParaUstu, 0.0);
-    if (kod == u"TRY"_s) {
+    const double kalan = m_state.FSepetToplam - (o.txtNakit + o.txtKKarti + o.txtDiger);
+    if (p.nakit > 0 && std::round(kalan * 100.0) <= 0)
+        p.nakit = SatisFormat::kurus(m_state.FSepetToplam - o.txtKKarti - o.txtDiger);
+    if (kod == u"TRY"_s)
         // Lira cash is one amount, whichever of the two lira fields the cashier typed it in.
-        p.nakit += paraUstu;
         p.dovizNakit = p.nakit;
-    } else if (paraUstu < 0) {
-        const double kur = m_satis.kurlar.kur(kod).value_or(1.0);
-        p.nakit = paraUstu / kur + p.nakit;
-        p.dovizNakit = paraUstu + p.dovizNakit;
-    }
+    else
+        p.dovizNakit = SatisFormat::kurus(paraUstu + p.dovizNakit);
     return p;
 }
 
@@ -207,7 +217,7 @@ void SatisTamamlama::bekle()
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 
-bool SatisTamamlama::CompleteSale()
+bool SatisTamamlama::CompleteSale(Belge belge)
 {
     if (m_calisiyor)
         return false;
@@ -229,6 +239,10 @@ bool SatisTamamlama::CompleteSale()
     }
     if (m_satis.odeme.tutarlariKontrolEt() != Odeme::Kontrol::Tamam)
         return false;
+    if (const auto bekleyen = BekleyenSatis(s).bul()) {
+        s.prompt.message(bekleyenSatisMesaji(bekleyen->operationId));
+        return false;
+    }
     const Odemeler odeme = odemeleriOku();
     const QList<TKartKaydi> kartlarOnce = m_kayitlar.TKart;
     const QList<TBiletKaydi> biletlerOnce = m_kayitlar.TBilet;
@@ -245,7 +259,7 @@ bool SatisTamamlama::CompleteSale()
     QString mesaj;
     for (int deneme = 1;; ++deneme) {
         try {
-            mesaj = kaydet(odeme);
+            mesaj = kaydet(odeme, belge);
         } catch (const DbError &e) {
             if (e.kind() == DbError::Kind::Conflict && deneme < AzamiDeneme) {
                 geriAl();
@@ -269,7 +283,7 @@ bool SatisTamamlama::CompleteSale()
     return true;
 }
 
-QString SatisTamamlama::kaydet(const Odemeler &odeme)
+QString SatisTamamlama::kaydet(const Odemeler &odeme, Belge belge)
 {
     MainState &s = m_state;
     s.LastOperationId = 0;
@@ -300,8 +314,7 @@ QString SatisTamamlama::kaydet(const Odemeler &odeme)
         for (s.PNRi = 0; s.PNRi <= s.pnrAdedi; ++s.PNRi) {
             const SatisCagrisi &cagri = cagrilar[s.PNRi];
             const QVariantList degerler {profilUid,
-                KisiListesiXml::olustur(
-                    m_kayitlar.TKart, m_kayitlar.TBilet, cagri.kartlar, cagri.biletler, sbAdet),
+                KisiListesiXml::olustur(m_kayitlar.TKart, m_kayitlar.TBilet, cagri, sbAdet),
                 satir.TARIH, s.FSession, qint64(satir.URUNID), cagri.YETISKIN, cagri.COCUK,
                 cagri.BEBEK, cagri.SP1, cagri.SP2, cagri.tutar, pozitifVeyaNull(s.secim.acenteId),
                 s.FPortalId.toInt(), u"TRY"_s, cagri.tutar, u"TRY"_s, satir.MISAFIRTIPI == 1,
@@ -331,8 +344,11 @@ QString SatisTamamlama::kaydet(const Odemeler &odeme)
         lblRecNo = QString::number(satirNo + 1) + u'/' + QString::number(TSatis.size());
         bildir();
     }
+    if (belge == Belge::Fis)
+        BekleyenSatis(s).ekle(s.LastOperationId, s.FSepetToplam);
     transaction.commit();
     s.FRezOlusturudu = true;
+    s.FBelgeBekliyor = belge == Belge::Fis;
     return {};
 }
 

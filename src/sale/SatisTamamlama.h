@@ -49,10 +49,15 @@ public:
     // True while a completion runs: nothing may start another.
     bool calisiyor() const { return m_calisiyor; }
 
+    // What the sale is stored for. A sale stored for its receipt waits for it (BekleyenSatis)
+    // from its own transaction on.
+    enum class Belge { Yok, Fis };
+
     void BuildSaleLines();
     // True when the sale was stored without a message. Sets LastOperationId and FRezOlusturudu.
-    // A sale already stored is never stored again: true at once.
-    bool CompleteSale();
+    // A sale already stored is never stored again: true at once. While another sale of this
+    // booth waits for its receipt, nothing is stored.
+    bool CompleteSale(Belge belge = Belge::Yok);
     // "Biletleri Oluştur"; after a stored sale only its buttons change.
     void btnBiletOlusturClick();
     // "Yeni Satış >|": the buttons above enabled again.
@@ -65,6 +70,8 @@ public:
     static constexpr int AzamiDeneme = 3;
     // The refusal of a basket without a guest to sell (every row at quantity 0).
     static QString bosSepetMesaji();
+    // The refusal of a new sale while another of this booth waits for its receipt.
+    static QString bekleyenSatisMesaji(qint64 operationId);
 
 private:
     struct Odemeler
@@ -81,7 +88,7 @@ private:
     Odemeler odemeleriOku() const;
     // One attempt in one transaction; the procedure's refusal as the message, empty when the
     // sale was committed. Database errors propagate.
-    QString kaydet(const Odemeler &odeme);
+    QString kaydet(const Odemeler &odeme, Belge belge);
     // The products of the sale locked in one order before the first procedure call, so that
     // two booths selling the same products never wait for each other in a circle.
     void urunleriKilitle();

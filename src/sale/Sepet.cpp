@@ -325,6 +325,8 @@ bool Sepet::setSebep(int row, const QString &sebep, const QString &yetkili)
 void Sepet::temizle(bool soru)
 {
     MainState &s = m_state;
+    if (soru && birakilabilir && !birakilabilir())
+        return;
     if (soru && !AskYesNo(s.prompt, u"Temizlemek istediğinizden emin misiniz?"_s))
         return;
     // The invoice details belong to the sale being cleared.
@@ -383,6 +385,8 @@ void Sepet::temizle(bool soru)
 bool Sepet::yeniSatis()
 {
     MainState &s = m_state;
+    if (birakilabilir && !birakilabilir())
+        return false;
     if (yazdirilmamisVar && yazdirilmamisVar()
         && !AskYesNo(s.prompt, u"Devam etmek istiyor musunuz ?"_s))
         return false;
@@ -390,6 +394,7 @@ bool Sepet::yeniSatis()
     s.FFisKesildi = false;
     s.FFaturaKesildi = false;
     s.FRezOlusturudu = false;
+    s.FBelgeBekliyor = false;
     s.secim.yeniEnabled = false;
     temizle(false);
     return true;

@@ -22,6 +22,9 @@ public:
     std::function<void(int row)> sebepDialogu;
     // True when a ticket or card of the sale is not printed yet; printing fills this in.
     std::function<bool()> yazdirilmamisVar;
+    // False when the sale on the screen may not be left: stored, its receipt not out, and
+    // not got now when the cashier was offered it.
+    std::function<bool()> birakilabilir;
     // Told after every change of the basket or of the sale's state.
     std::function<void()> degisti;
 

@@ -18,7 +18,7 @@ TEST(AuthorityGates, EachGateOpensAtItsLevel)
         {Gate::KasaRaporuTasarla, 8}, {Gate::DesignItemsVisible, 9}, {Gate::SaleChannel4, 4},
         {Gate::OzellestirBox, 4},   {Gate::FinderChannel4, 4},   {Gate::FinderAdultChild, 2},
         {Gate::FinderBulkChange, 9}, {Gate::ReportShow, 0},      {Gate::ReportDesign, 7},
-        {Gate::ReportCreate, 8},    {Gate::ClosingDateUser, 9},
+        {Gate::ReportCreate, 8},    {Gate::ClosingDateUser, 9},  {Gate::BekleyenSatisIadesi, 4},
     };
     const AuthorityGates gates(8);
     for (const auto &c : cases) {
@@ -64,6 +64,7 @@ TEST(AuthorityGates, RefusalsCarryTheFunctionName)
         {Gate::Tasarla, u"Yetki Seviyeniz Yeterli Değildir-Tasarla"_s},
         {Gate::KasaRaporuTasarla, u"Yetki Seviyeniz yeterli değildir-KasaRapTasarla"_s},
         {Gate::FinderChannel4, u"Yetki Seviyeniz Bu Bilete İşlem Yapmaya Uygun Değil!"_s},
+        {Gate::BekleyenSatisIadesi, u"Yetki Seviyeniz yeterli değildir-Bekleyen Satış İadesi"_s},
     };
     for (const auto &c : cases) {
         try {

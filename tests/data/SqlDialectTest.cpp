@@ -61,6 +61,8 @@ const DialectCase dialectCases[] = {
      u"SELECT pg_advisory_xact_lock(hashtextextended(?, 0))"},
     {"session set-up", [](const SqlDialect &d) { return d.sessionSetup(); },
      u"SET TRANSACTION ISOLATION LEVEL READ UNCOMMITTED", u""},
+    {"ledger check before commit", [](const SqlDialect &d) { return d.ledgerCheckBeforeCommit(); },
+     u"IF OBJECT_ID(N'SP_PORTAL_LEDGER_CHECK', N'P') IS NOT NULL EXEC SP_PORTAL_LEDGER_CHECK", u""},
     {"joined update", [](const SqlDialect &d) {
          return d.joinedUpdate({.table = QStringLiteral("BASKET_PROFILE"), .alias = QStringLiteral("BP"),
              .set = QStringLiteral("INSTALLMENT=3"),

@@ -1,9 +1,12 @@
 #include "db/ParkFixture.h"
 
+#include "data/Transaction.h"
 #include "sale/SatisTamamlama.h"
 #include "support/TestDatabases.h"
 
 #include <QUuid>
+
+#include <optional>
 
 using namespace Qt::StringLiterals;
 
@@ -227,15 +230,65 @@ ParkFixture::Completion ParkFixture::complete(Connection &connection, const Sale
 ParkFixture::Completion ParkFixture::completion(
     Connection &connection, const QString &call, const QVariantList &values)
 {
-    RecordSet set;
-    set.open(connection, call, values);
+    // A line is a sale of its own, paid in cash as the booth pays it in the same transaction:
+    // the park refuses an unpaid reservation at the commit. storeSale joins lines into one.
+    std::optional<Transaction> sale;
+    if (!connection.inTransaction())
+        sale.emplace(connection);
     Completion result;
-    if (set.isEmpty()) {
-        ADD_FAILURE() << "the completion procedure returned no row";
-        return result;
+    {
+        RecordSet set;
+        set.open(connection, call, values);
+        if (set.isEmpty()) {
+            ADD_FAILURE() << "the completion procedure returned no row";
+            return result;
+        }
+        result.message = set.value(u"MESSAGE"_s).toString();
+        result.resId = set.value(u"RESID"_s).toLongLong();
+        result.pnr = set.value(u"PNR"_s).toString();
     }
-    result.message = set.value(u"MESSAGE"_s).toString();
-    result.resId = set.value(u"RESID"_s).toLongLong();
-    result.pnr = set.value(u"PNR"_s).toString();
+    if (result.resId > 0)
+        connection
+            .execute(u"UPDATE PACKAGETOUR_RESERVATION SET PAYMENTCASH = TOTAL, OPERATIONID = ID"
+                     " WHERE ID = ?"_s,
+                {result.resId})
+            .finish();
+    if (sale)
+        sale->commit();
     return result;
+}
+
+qint64 ParkFixture::storeSale(const QList<SaleLine> &lines, double cash, double card, double open)
+{
+    Transaction sale(m_db);
+    qint64 operation = 0;
+    for (const SaleLine &line : lines) {
+        const Completion done = complete(line);
+        EXPECT_GT(done.resId, 0) << done.message.toStdString();
+        if (operation == 0) {
+            operation = done.resId;
+            m_db.execute(u"UPDATE PACKAGETOUR_RESERVATION SET PAYMENTCASH = ?, PAYMENTCARD = ?, "
+                         "PAYMENTOPEN = ? WHERE ID = ?"_s,
+                {cash, card, open, operation});
+        } else {
+            m_db.execute(u"UPDATE PACKAGETOUR_RESERVATION SET OPERATIONID = ?, PAYMENTCASH = NULL"
+                         " WHERE ID = ?"_s,
+                {operation, done.resId});
+        }
+    }
+    sale.commit();
+    return operation;
+}
+
+QString ParkFixture::refund(
+    const QVariant &ticket, const QVariant &reservation, const QString &reason, int user)
+{
+    const QVariant none(QMetaType::fromType<qlonglong>());
+    const QString sql = m_db.dialect().procedureCall(u"SP_CANCEL_PACKAGETOUR_RESERVATION"_s,
+        {u"@TICKETID"_s, u"@OPERATIONID"_s, u"@RESID"_s, u"@REASON"_s, u"@STDUSERID"_s,
+            u"@BOOTHNO"_s});
+    auto row = open(sql,
+        {ticket.isValid() ? ticket : none, none, reservation.isValid() ? reservation : none,
+            reason, user, u"12"_s});
+    return row->isEmpty() ? QString() : row->value(u"MSJ"_s).toString();
 }

@@ -102,8 +102,17 @@ public:
     // A sale line of `adults` adult tickets of the product, with one person per guest.
     SaleLine ticketLine(qint64 productId, int adults, double unitPrice);
 
+    // One call of the completion procedure; the reservation it makes is an operation of its own
+    // paid in cash (in a transaction of its own unless the connection is in one).
     static Completion complete(Connection &connection, const SaleLine &line);
     Completion complete(const SaleLine &line) { return complete(m_db, line); }
+    // A sale of several lines stored as the booth stores it: the first reservation is the
+    // operation and carries the payments.
+    qint64 storeSale(const QList<SaleLine> &lines, double cash, double card, double open);
+    // The booth's refund (SP_CANCEL_PACKAGETOUR_RESERVATION) of a guest or a reservation row;
+    // its MSJ.
+    QString refund(const QVariant &ticket, const QVariant &reservation, const QString &reason,
+        int user = 4);
 
     QVariant scalar(const QString &sql, const QVariantList &parameters = {});
     qint64 count(const QString &table, const QString &condition = QStringLiteral("1=1"));

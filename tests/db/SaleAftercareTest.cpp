@@ -6,45 +6,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-class SaleAftercareTest : public ParkFixture
-{
-protected:
-    // A sale of several lines stored as the booth stores it: the first reservation is the
-    // operation and carries the payments.
-    qint64 storeSale(const QList<SaleLine> &lines, double cash, double card, double open)
-    {
-        Transaction sale(m_db);
-        qint64 operation = 0;
-        for (const SaleLine &line : lines) {
-            const Completion done = complete(line);
-            EXPECT_GT(done.resId, 0) << done.message.toStdString();
-            if (operation == 0) {
-                operation = done.resId;
-                m_db.execute(
-                    u"UPDATE PACKAGETOUR_RESERVATION SET PAYMENTCASH = ?, PAYMENTCARD = ?, "
-                    "PAYMENTOPEN = ? WHERE ID = ?"_s,
-                    {cash, card, open, operation});
-            }
-            m_db.execute(u"UPDATE PACKAGETOUR_RESERVATION SET OPERATIONID = ? WHERE ID = ?"_s,
-                {operation, done.resId});
-        }
-        sale.commit();
-        return operation;
-    }
-
-    QString refund(
-        const QVariant &ticket, const QVariant &reservation, const QString &reason, int user = 4)
-    {
-        const QVariant none(QMetaType::fromType<qlonglong>());
-        const QString sql = m_db.dialect().procedureCall(u"SP_CANCEL_PACKAGETOUR_RESERVATION"_s,
-            {u"@TICKETID"_s, u"@OPERATIONID"_s, u"@RESID"_s, u"@REASON"_s, u"@STDUSERID"_s,
-                u"@BOOTHNO"_s});
-        auto row = open(sql,
-            {ticket.isValid() ? ticket : none, none, reservation.isValid() ? reservation : none,
-                reason, user, u"12"_s});
-        return row->isEmpty() ? QString() : row->value(u"MSJ"_s).toString();
-    }
-};
+using SaleAftercareTest = ParkFixture;
 
 TEST_F(SaleAftercareTest, ReceiptListGroupsLinesAndSharesThePayments)
 {

@@ -3,6 +3,8 @@
 #include "SaleRoad.h"
 
 #include "app/MainState.h"
+#include "fiscal/SatisBelgesi.h"
+#include "sale/BekleyenSatis.h"
 #include "sale/SatisKilidi.h"
 #include "tickets/BiletKartKayitlari.h"
 
@@ -178,6 +180,77 @@ TEST_F(BadOrderTest, AFailedReceiptThenAGuestMoreThenTheRetryStoresAndRingsUpOnc
     ASSERT_EQ(fisler.size(), 1);
     EXPECT_NEAR(fisler.first().value(u"toplam"_s).toDouble(), toplamlar, 0.005);
     EXPECT_NEAR(odemeler, toplamlar, 0.005);
+}
+
+// A sale stored while its receipt failed is never dropped nor stored again: "Temizle" and
+// closing the program ask and keep it, and after a restart the booth finds it and finishes its
+// receipt. One operation, one receipt, the amounts equal.
+TEST_F(BadOrderTest, AStoredSaleWithoutItsReceiptIsFinishedAfterARestart)
+{
+    const int once = rezervasyonlar();
+    odemeSayfasinda();
+    click(u"txtCurrNakitKalan"_s);
+    sim.setFault(u"refuse"_s);
+    fisKes();
+    ASSERT_TRUE(booth.state().FRezOlusturudu);
+    ASSERT_FALSE(booth.state().FFisKesildi);
+    const int op = booth.state().LastOperationId;
+    ASSERT_GT(op, 0);
+
+    click(u"btnBilet"_s);
+    click(u"btnSatis"_s);
+    ASSERT_EQ(page(), u"shtSatis"_s);
+    booth.prompt.messages.clear();
+    booth.prompt.answers.enqueue(false);
+    click(u"btnTemizle"_s);
+    EXPECT_EQ(booth.prompt.questions.last(), SatisBelgesi::birakmaSorusu());
+    EXPECT_EQ(booth.prompt.messages, QStringList {BekleyenSatis::birakilamazMesaji()});
+    EXPECT_EQ(booth.state().TSepet.size(), 1);
+    EXPECT_TRUE(booth.state().FRezOlusturudu);
+
+    booth.prompt.answers.enqueue(false);
+    click(u"btnKapat"_s);
+    EXPECT_EQ(booth.prompt.questions.last(), SatisBelgesi::kapanisSorusu());
+    EXPECT_TRUE(form->isVisible());
+
+    // The program stops here as if it had crashed; the register works again.
+    sim.setFault(u"none"_s);
+    booth.prompt.messages.clear();
+    booth.prompt.questions.clear();
+    booth.prompt.answers.enqueue(true);
+    yenidenBaslat();
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_EQ(booth.prompt.questions.size(), 1) << booth.prompt.questions.join(u'\n').toStdString();
+    EXPECT_TRUE(booth.prompt.questions[0].startsWith(
+        u"Bu kasada fişi kesilmemiş bir satış var (İşlem No: %1,"_s.arg(op)));
+    EXPECT_EQ(booth.prompt.messages, QStringList {u"Fiş yazdırıldı."_s});
+
+    EXPECT_EQ(rezervasyonlar(), once + 1);
+    EXPECT_EQ(sayi(u"SELECT COUNT(*) FROM PACKAGETOUR_PENDING_RECEIPT WHERE OPERATIONID = ?"_s,
+                  {op}),
+        0);
+    const QList<QJsonObject> fisler = kapaliFisler();
+    ASSERT_EQ(fisler.size(), 1);
+    const double toplamlar = deger(u"SELECT SUM(TOTAL) FROM PACKAGETOUR_RESERVATION"
+                                   " WHERE OPERATIONID = ?"_s,
+        {op})
+                                 .toDouble();
+    const double odemeler = deger(u"SELECT PAYMENTCASH + COALESCE(PAYMENTCARD, 0)"
+                                  " + COALESCE(PAYMENTOPEN, 0) FROM PACKAGETOUR_RESERVATION"
+                                  " WHERE ID = ?"_s,
+        {op})
+                                .toDouble();
+    EXPECT_NEAR(fisler.first().value(u"toplam"_s).toDouble(), toplamlar, 0.005);
+    EXPECT_NEAR(odemeler, toplamlar, 0.005);
+
+    // The booth sells again.
+    booth.prompt.messages.clear();
+    odemeSayfasinda();
+    click(u"txtCurrNakitKalan"_s);
+    fisKes();
+    EXPECT_TRUE(booth.state().FFisKesildi) << mesajlar().toStdString();
+    EXPECT_EQ(rezervasyonlar(), once + 2);
+    EXPECT_EQ(kapaliFisler().size(), 2);
 }
 
 } // namespace

@@ -42,6 +42,21 @@ void SaleRoad::SetUp()
     booth.prepareDemoBooth();
     // The demo's register settings; only the simulator's port is this test's own.
     booth.writeConfig(u"YazarKasa"_s, u"Port"_s, QString::number(sim.port()));
+    pencereyiAc();
+    if (HasFatalFailure())
+        return;
+    ASSERT_TRUE(booth.prompt.messages.isEmpty()) << mesajlar().toStdString();
+}
+
+void SaleRoad::yenidenBaslat()
+{
+    form.reset();
+    booth.restart();
+    pencereyiAc();
+}
+
+void SaleRoad::pencereyiAc()
+{
     booth.state().yk.setTimeout(std::chrono::milliseconds(2000));
     form = std::make_unique<TMainForm>(booth.state());
     ASSERT_FALSE(form->terminateRequested()) << mesajlar().toStdString();
@@ -64,7 +79,6 @@ void SaleRoad::SetUp()
         << "the login window did not close: " << mesajlar().toStdString();
     QApplication::processEvents();
     ASSERT_GT(booth.state().FUserId, 0) << mesajlar().toStdString();
-    ASSERT_TRUE(booth.prompt.messages.isEmpty()) << mesajlar().toStdString();
     acilanModaller.clear();
     QApplication::setActiveWindow(form.get());
     ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));

@@ -27,6 +27,9 @@ protected:
     void SetUp() override;
     // Settings a case needs before the window starts; SetUp() calls it first.
     virtual void ayarlar() { }
+    // The program closed and started again on the same booth: a new window over a new state,
+    // the cashier logged in again. What the start-up asks is answered from the prompt's queue.
+    void yenidenBaslat();
 
     // Clicks a button the person can see; a hidden one cannot be clicked and fails the test.
     void click(const QString &name);
@@ -80,4 +83,8 @@ protected:
     SimulatorProcess sim;
     QTemporaryDir pdfKlasoru;
     QTimer *m_modalTimer = nullptr;
+
+private:
+    // Starts the window and logs the level-1 cashier in through the login window.
+    void pencereyiAc();
 };

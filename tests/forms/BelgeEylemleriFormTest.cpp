@@ -234,10 +234,10 @@ TEST_F(BelgeEylemleriFormTest, FisKesPrintsTheBasketAndClosesTheSale)
 {
     // The window's own completion, counted on its way to the park database.
     int tamamlamalar = 0;
-    const std::function<bool()> tamamla = form->belge()->CompleteSale;
-    form->belge()->CompleteSale = [&] {
+    const std::function<bool(bool)> tamamla = form->belge()->CompleteSale;
+    form->belge()->CompleteSale = [&](bool fisBekler) {
         ++tamamlamalar;
-        return tamamla();
+        return tamamla(fisBekler);
     };
     sepetiDoldurVeOde();
     cevaplar({true});

@@ -5,6 +5,7 @@
 #include "sale/Odeme.h"
 
 #include <QJsonObject>
+#include <QSqlQuery>
 #include <gtest/gtest.h>
 
 using namespace Qt::StringLiterals;
@@ -21,7 +22,7 @@ protected:
         ReceiptFixture::SetUp();
         operasyon = satisKaydet({{{4901, 2, 40}}, 40});
         belge = std::make_unique<SatisBelgesi>(state(), odeme(), *fis);
-        belge->CompleteSale = [this] {
+        belge->CompleteSale = [this](bool) {
             state().FRezOlusturudu = true;
             state().LastOperationId = int(operasyon);
             return true;
@@ -83,8 +84,9 @@ TEST_F(KasaFisiTest, RefusedStepVoidsTheReceiptAndFails)
 }
 
 // The close whose answer never comes is settled by the register's day count, asked again on a
-// new connection; only a count one higher makes the receipt printed, and only a printed one is
-// recorded, so a retry prints exactly what is missing.
+// new connection; only a count one higher makes the receipt printed. When the register cannot
+// tell either, the cashier looks at the paper ("Fiş yazıldı mı?") and the answer decides, logged.
+// Only a printed receipt is recorded, so a retry prints exactly what is missing.
 TEST_F(KasaFisiTest, CloseWithoutAnAnswerIsSettledByTheRegistersState)
 {
     const struct
@@ -95,11 +97,14 @@ TEST_F(KasaFisiTest, CloseWithoutAnAnswerIsSettledByTheRegistersState)
         bool basildi;
         int kapanan;
         int iptal;
-        bool belirsiz;
+        // The cashier's answer when the register's state cannot tell.
+        std::optional<bool> yazildi;
     } cases[] = {
-        {"printed, the answer lost", "stallClose", "none", true, 1, 0, false},
-        {"lost at the close", "loseClose", "none", false, 0, 1, false},
-        {"state cannot be asked", "stallClose", "refuse", false, 1, 0, true},
+        {"printed, the answer lost", "stallClose", "none", true, 1, 0, {}},
+        {"lost at the close", "loseClose", "none", false, 0, 1, {}},
+        {"state cannot be asked, the receipt is on the paper", "stallClose", "refuse", true, 1, 0,
+            true},
+        {"state cannot be asked, no receipt came out", "loseClose", "refuse", false, 0, 1, false},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -114,6 +119,9 @@ TEST_F(KasaFisiTest, CloseWithoutAnAnswerIsSettledByTheRegistersState)
         state().LastOperationId = int(op);
         state().FFisKesildi = false;
         booth.prompt.messages.clear();
+        booth.prompt.questions.clear();
+        if (c.yazildi)
+            booth.prompt.answers << *c.yazildi;
         kasaSim.setFault(QString::fromUtf8(c.mode), {{u"then"_s, QString::fromUtf8(c.then)}});
 
         EXPECT_EQ(islemler.SatisFisiKes(), c.basildi) << kasaBilgi.log().toStdString();
@@ -127,10 +135,21 @@ TEST_F(KasaFisiTest, CloseWithoutAnAnswerIsSettledByTheRegistersState)
         EXPECT_EQ(kapanan, c.kapanan);
         EXPECT_EQ(iptal, c.iptal);
         EXPECT_EQ(kayitlar(op).size(), c.basildi ? 1 : 0);
-        EXPECT_EQ(messages().contains(FisIslemleri::belirsizMesaji()), c.belirsiz)
+        EXPECT_EQ(messages().contains(FisIslemleri::belirsizMesaji()), c.yazildi.has_value())
             << messages().join(u'\n').toStdString();
-        if (c.belirsiz)
-            continue;
+        EXPECT_EQ(booth.prompt.questions.contains(FisIslemleri::yazildiMiSorusu()),
+            c.yazildi.has_value());
+        if (c.yazildi) {
+            EXPECT_TRUE(kasaBilgi.log().contains(u"%1 numaralı işlemin 1. fişi: Fiş yazıldı mı? %2"_s
+                                                     .arg(op)
+                                                     .arg(*c.yazildi ? u"Evet"_s : u"Hayır"_s)))
+                << kasaBilgi.log().toStdString();
+            QSqlQuery log = state().connections.dbLog.execute(
+                u"SELECT AFTERDATA FROM STDLOGATTEMPT WHERE ACTION = ? AND RECID = ?"_s,
+                {u"FIS KAPANISI BELIRSIZ"_s, QString::number(op)});
+            ASSERT_TRUE(log.next());
+            EXPECT_EQ(log.value(0).toString(), *c.yazildi ? u"Evet"_s : u"Hayır"_s);
+        }
 
         kasaSim.setFault(u"none"_s);
         state().FFisKesildi = false;
@@ -165,4 +184,27 @@ TEST_F(KasaFisiTest, FreeGuestAddsNoLineToAPaidReceipt)
     EXPECT_TRUE(state().FFisKesildi) << kasa->log().toStdString();
     ASSERT_EQ(fisler().size(), 1);
     EXPECT_EQ(fisler()[0].satirlar, (FisSatirlari {{1, 17}, {3, 23}}));
+}
+
+// A booth stopped while the question about an unknown close was open asks it again before the
+// operation's next receipt: "yes" prints nothing more, "no" prints the receipt once.
+TEST_F(KasaFisiTest, AnUnknownCloseLeftByARestartIsAskedBeforeTheNextReceipt)
+{
+    for (const bool yazildi : {true, false}) {
+        SCOPED_TRACE(yazildi ? "printed" : "not printed");
+        const qint64 op = satisKaydet({{{4901, 2, 40}}, 40});
+        fis->kayitlar().belirsizKaydet({op, 1, 40, 40});
+        EXPECT_TRUE(kayitlar(op).isEmpty()) << "an unknown close is not counted as printed";
+        state().LastOperationId = int(op);
+        state().FFisKesildi = false;
+        const qsizetype once = fisler().size();
+        booth.prompt.questions.clear();
+        booth.prompt.answers << yazildi;
+
+        EXPECT_TRUE(FisIslemleri(state(), *kasa).SatisFisiKes()) << kasa->log().toStdString();
+        EXPECT_EQ(booth.prompt.questions, QStringList {FisIslemleri::yazildiMiSorusu()});
+        EXPECT_EQ(fisler().size(), once + (yazildi ? 0 : 1));
+        EXPECT_EQ(kayitlar(op).size(), 1);
+        EXPECT_TRUE(fis->kayitlar().belirsizler(op).isEmpty());
+    }
 }

@@ -99,7 +99,7 @@ qint64 ReceiptFixture::satisKaydet(const Satis &satis)
     static qint64 sonId = 900000;
     const qint64 operasyon = sonId + 1;
     const auto sayi = [](double value) { return QString::number(value, 'f', 4); };
-    QString sql;
+    QString sql = satis.eskiKayit ? u"SET session_replication_role = replica;"_s : QString();
     for (qsizetype i = 0; i < satis.satirlar.size(); ++i) {
         const Rezervasyon &r = satis.satirlar[i];
         const qint64 id = ++sonId;

@@ -70,6 +70,9 @@ protected:
         int gise = 12;
         std::optional<int> acente;
         bool yenidenBasimIzni = false;
+        // A sale of a migrated park whose payments need not add up: written past the park's
+        // triggers, as a replica loads rows.
+        bool eskiKayit = false;
     };
     static qint64 satisKaydet(const Satis &satis);
     // The UID of the guest of a reservation row written by satisKaydet.

@@ -22,7 +22,7 @@ protected:
     {
         ReceiptFixture::SetUp();
         belge = std::make_unique<SatisBelgesi>(state(), odeme(), *fis);
-        belge->CompleteSale = [this] {
+        belge->CompleteSale = [this](bool) {
             ++tamamlama;
             if (!tamamlamaBasarili)
                 return false;
@@ -336,7 +336,7 @@ TEST_F(SatisBelgesiTest, FaturaKesAfterAFailedReceiptWritesTheStoredBasketProfil
 TEST_F(SatisBelgesiTest, NeitherActionStartsAgainWhileOneRuns)
 {
     nakitSatis();
-    belge->CompleteSale = [this] {
+    belge->CompleteSale = [this](bool) {
         ++tamamlama;
         // The completion lets the window handle clicks between its steps.
         const BelgeEylemleri e = belge->eylemleriGuncelle();

@@ -108,7 +108,10 @@ TEST_F(YenidenFisBasTest, PaymentsMustMatchTheSumWithinOneKurus)
         SCOPED_TRACE(c.nakit);
         booth.prompt.messages.clear();
         const qsizetype onceki = fisler().size();
-        ac({{{4932, 1, 100}}, c.nakit});
+        // Payments off by a kuruş or more exist only in sales from before the park checked them.
+        Satis satis({{4932, 1, 100}}, c.nakit);
+        satis.eskiKayit = true;
+        ac(satis);
         EXPECT_EQ(basim->FisiYenidenBas(), c.kabul);
         EXPECT_EQ(fisler().size(), onceki + (c.kabul ? 1 : 0));
         if (c.kabul) {

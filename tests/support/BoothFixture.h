@@ -28,6 +28,9 @@ public:
     void installTemplates();
 
     MainState &state(const RunMode &mode = {});
+    // The program stops: its state is gone, the next state() starts anew from the same
+    // settings and databases. Whatever uses the old state must be gone first.
+    void restart() { m_state.reset(); }
 
     // Booth 12 on the test databases, its guests domestic unless a test says otherwise.
     void prepareBooth12();

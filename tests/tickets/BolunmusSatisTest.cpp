@@ -3,6 +3,8 @@
 #include "sale/KisiTipi.h"
 #include "sale/SatisCagrisi.h"
 
+#include <cmath>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -19,7 +21,9 @@ TBiletKaydi bilet(const QString &anahtar, const QString &tip, double fiyat)
 } // namespace
 
 // What each call of a line carries: one call with everything, or in split mode one call per
-// guest whose amounts add up to the line's price to the kuruş.
+// guest whose amounts add up to the line's price to the kuruş. Either way every guest is
+// charged its share to the kuruş, the remainder on the first, so that a refunded guest pays
+// back what it was charged.
 TEST(SatisCagrisi, SplitModeGivesEachGuestItsOwnCallAndShare)
 {
     const struct
@@ -31,11 +35,13 @@ TEST(SatisCagrisi, SplitModeGivesEachGuestItsOwnCallAndShare)
         QList<double> tutarlar;
         // Adults, children, babies, disabled and guides of each call, as "a/c/b/d/g".
         QStringList sayilar;
+        // The guests' amounts in the people lists, in order; the calls' amounts when empty.
+        QList<double> paylar = {};
     } cases[] = {
         {"not split: one call with the line's counts and price", 90,
             {bilet(u"L"_s, u"ADULT"_s, 40), bilet(u"L"_s, u"ADULT"_s, 40),
                 bilet(u"L"_s, u"CHILD"_s, 10)},
-            false, {90}, {u"2/1/0/0/0"_s}},
+            false, {90}, {u"2/1/0/0/0"_s}, {40, 40, 10}},
         {"split: each guest counted by its type and charged its price", 90,
             {bilet(u"L"_s, u"ADULT"_s, 40), bilet(u"L"_s, u"CHILD"_s, 10),
                 bilet(u"L"_s, u"DISABLED"_s, 20), bilet(u"L"_s, u"GUIDE"_s, 20)},
@@ -45,6 +51,13 @@ TEST(SatisCagrisi, SplitModeGivesEachGuestItsOwnCallAndShare)
             {bilet(u"L"_s, u"ADULT"_s, 100.0 / 3), bilet(u"L"_s, u"ADULT"_s, 100.0 / 3),
                 bilet(u"L"_s, u"ADULT"_s, 100.0 / 3)},
             true, {33.34, 33.33, 33.33}, {u"1/0/0/0/0"_s, u"1/0/0/0/0"_s, u"1/0/0/0/0"_s}},
+        {"not split: the guests' shares of an uneven line", 100,
+            {bilet(u"L"_s, u"ADULT"_s, 100.0 / 3), bilet(u"L"_s, u"ADULT"_s, 100.0 / 3),
+                bilet(u"L"_s, u"ADULT"_s, 100.0 / 3)},
+            false, {100}, {u"3/0/0/0/0"_s}, {33.34, 33.33, 33.33}},
+        {"not split: a line priced to a fraction of a kuruş is stored to the kuruş", 100.004,
+            {bilet(u"L"_s, u"ADULT"_s, 50.002), bilet(u"L"_s, u"ADULT"_s, 50.002)}, false, {100},
+            {u"2/0/0/0/0"_s}, {50, 50}},
         {"split: a line of one guest is one call", 40,
             {bilet(u"L"_s, u"BABY"_s, 40), bilet(u"other"_s, u"ADULT"_s, 40)}, true, {40},
             {u"0/0/1/0/0"_s}},
@@ -68,8 +81,11 @@ TEST(SatisCagrisi, SplitModeGivesEachGuestItsOwnCallAndShare)
         ASSERT_EQ(cagrilar.size(), c.tutarlar.size()) << c.name;
         double toplam = 0;
         QList<qsizetype> misafirler;
+        QList<double> paylar;
         for (qsizetype i = 0; i < cagrilar.size(); ++i) {
             const SatisCagrisi &k = cagrilar[i];
+            ASSERT_EQ(k.biletTutarlari.size(), k.biletler.size()) << c.name;
+            paylar += k.biletTutarlari;
             EXPECT_DOUBLE_EQ(k.tutar, c.tutarlar[i]) << c.name << " call " << i;
             EXPECT_EQ(
                 u"%1/%2/%3/%4/%5"_s.arg(k.YETISKIN).arg(k.COCUK).arg(k.BEBEK).arg(k.SP1).arg(k.SP2),
@@ -78,7 +94,8 @@ TEST(SatisCagrisi, SplitModeGivesEachGuestItsOwnCallAndShare)
             toplam += k.tutar;
             misafirler += k.biletler;
         }
-        EXPECT_NEAR(toplam, c.fiyat, 1e-9) << c.name;
+        EXPECT_NEAR(toplam, std::round(c.fiyat * 100) / 100, 1e-9) << c.name;
+        EXPECT_EQ(paylar, c.paylar.isEmpty() ? c.tutarlar : c.paylar) << c.name;
         // Every guest of the line is carried exactly once.
         std::sort(misafirler.begin(), misafirler.end());
         QList<qsizetype> beklenen;

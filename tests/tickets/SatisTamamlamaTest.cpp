@@ -60,7 +60,10 @@ TEST(PeopleXml, CardsThenTicketsWithEntitiesDatesAndAmounts)
         k.GECERLILIK = c.gecerlilik;
         k.DOGUMTARIHI = c.dogum;
         k.SEPETANAHTARI = satir.SEPETANAHTARI;
-        EXPECT_EQ(KisiListesiXml::olustur({k}, {}, {0}, {}, 1), c.expected) << c.name;
+        SatisCagrisi cagri;
+        cagri.kartlar = {0};
+        cagri.kartTutarlari = {c.fiyat};
+        EXPECT_EQ(KisiListesiXml::olustur({k}, {}, cagri, 1), c.expected) << c.name;
     }
 
     TBiletKaydi b;
@@ -77,10 +80,10 @@ TEST(PeopleXml, CardsThenTicketsWithEntitiesDatesAndAmounts)
           "        PERSON_TOTAL_AMOUNT='30.00'        SORTORDER='2'        SURNAME='D&apos;Or'"
           "></PERSON>"_s;
     const QList<TBiletKaydi> biletler {baska, b};
+    satir.FIYAT = 30;
     const SatisCagrisi cagri = SatisCagrisi::satirCagrilari(satir, {}, biletler, false).first();
-    EXPECT_EQ(KisiListesiXml::olustur({}, biletler, cagri.kartlar, cagri.biletler, 1),
-        u"<PEOPLE>"_s + bilet + u"</PEOPLE>"_s);
-    EXPECT_TRUE(KisiListesiXml::olustur({}, {baska}, {}, {}, 1).isEmpty());
+    EXPECT_EQ(KisiListesiXml::olustur({}, biletler, cagri, 1), u"<PEOPLE>"_s + bilet + u"</PEOPLE>"_s);
+    EXPECT_TRUE(KisiListesiXml::olustur({}, {baska}, SatisCagrisi {}, 1).isEmpty());
     EXPECT_EQ(KisiListesiXml::tutarMetni(1234567.5), u"1234567.50"_s);
 }
 

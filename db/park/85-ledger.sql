@@ -1,0 +1,116 @@
+-- The ledger of every operation: what its guests paid (cash net of change, card and open
+-- account, standing on its first reservation row) equals what its reservation rows still say
+-- was sold plus what was paid back to them. Every booth, the web and every administrative
+-- change meet here, so the database refuses a transaction that leaves an operation it touched
+-- out of balance; operations the transaction did not touch are never looked at, so old rows of
+-- a migrated park never block a day's work.
+--
+-- The check is deferred to the commit: a sale writes its rows first and its payments and
+-- operation id later, in one transaction.
+
+-- The reservation rows of an operation; a row without an operation id is an operation of its
+-- own.
+CREATE FUNCTION portal_operation_rows(operationid bigint)
+    RETURNS SETOF PACKAGETOUR_RESERVATION
+    LANGUAGE sql STABLE AS $$
+    SELECT * FROM PACKAGETOUR_RESERVATION R WHERE R.OPERATIONID = portal_operation_rows.operationid
+    UNION ALL
+    SELECT * FROM PACKAGETOUR_RESERVATION R
+    WHERE R.ID = portal_operation_rows.operationid AND R.OPERATIONID IS NULL
+$$;
+
+-- What is out of balance on one operation; no row when it adds up to the kuruş.
+CREATE FUNCTION portal_ledger_difference(operationid bigint)
+    RETURNS TABLE (PAID numeric, SOLD numeric, REFUNDED numeric)
+    LANGUAGE sql STABLE AS $$
+    SELECT M.PAID, M.SOLD, F.REFUNDED
+    FROM (SELECT COALESCE(SUM(COALESCE(R.PAYMENTCASH, 0) + COALESCE(R.PAYMENTCARD, 0)
+                              + COALESCE(R.PAYMENTOPEN, 0)), 0) AS PAID,
+                 COALESCE(SUM(R.TOTAL), 0) AS SOLD
+          FROM portal_operation_rows(portal_ledger_difference.operationid) R) M
+    CROSS JOIN (SELECT COALESCE(SUM(F.AMOUNT), 0) AS REFUNDED
+                FROM PACKAGETOUR_RESERVATION_REFUND F
+                JOIN portal_operation_rows(portal_ledger_difference.operationid) R
+                  ON R.ID = F.RESID) F
+    WHERE abs(M.PAID - M.SOLD - F.REFUNDED) >= 0.005
+$$;
+
+-- Raises the refusal the booth shows when the operation does not add up.
+CREATE FUNCTION portal_ledger_check(operationid bigint) RETURNS void
+    LANGUAGE plpgsql AS $$
+DECLARE
+    d record;
+BEGIN
+    IF operationid IS NULL THEN
+        RETURN;
+    END IF;
+    SELECT * INTO d FROM portal_ledger_difference(operationid);
+    IF FOUND THEN
+        RAISE EXCEPTION USING
+            ERRCODE = 'check_violation',
+            MESSAGE = format('İşlemin ödemeleri satılan ve iade edilen tutarla uyuşmuyor; '
+                             'hiçbir değişiklik kaydedilmedi. İşlem No: %s, ödeme: %s TL, '
+                             'satış: %s TL, iade: %s TL.',
+                             operationid, portal_money_text(d.PAID), portal_money_text(d.SOLD),
+                             portal_money_text(d.REFUNDED));
+    END IF;
+END
+$$;
+
+-- A reservation row's operation is read again at the commit: the completion gives the row its
+-- operation id after inserting it. A row without one stands for itself.
+CREATE FUNCTION portal_ledger_reservation_changed() RETURNS trigger
+    LANGUAGE plpgsql AS $$
+DECLARE
+    now_in bigint;
+BEGIN
+    IF TG_OP <> 'DELETE' THEN
+        SELECT COALESCE(R.OPERATIONID, R.ID) INTO now_in
+        FROM PACKAGETOUR_RESERVATION R WHERE R.ID = NEW.ID;
+        PERFORM portal_ledger_check(now_in);
+    END IF;
+    IF TG_OP <> 'INSERT' AND OLD.OPERATIONID IS DISTINCT FROM now_in THEN
+        PERFORM portal_ledger_check(OLD.OPERATIONID);
+    END IF;
+    RETURN NULL;
+END
+$$;
+
+CREATE FUNCTION portal_ledger_refund_changed() RETURNS trigger
+    LANGUAGE plpgsql AS $$
+BEGIN
+    IF TG_OP <> 'DELETE' THEN
+        PERFORM portal_ledger_check((SELECT COALESCE(R.OPERATIONID, R.ID)
+                                     FROM PACKAGETOUR_RESERVATION R WHERE R.ID = NEW.RESID));
+    END IF;
+    IF TG_OP <> 'INSERT' THEN
+        PERFORM portal_ledger_check((SELECT COALESCE(R.OPERATIONID, R.ID)
+                                     FROM PACKAGETOUR_RESERVATION R WHERE R.ID = OLD.RESID));
+    END IF;
+    RETURN NULL;
+END
+$$;
+
+CREATE CONSTRAINT TRIGGER TR_PACKAGETOUR_RESERVATION_LEDGER_INS
+    AFTER INSERT OR DELETE ON PACKAGETOUR_RESERVATION
+    DEFERRABLE INITIALLY DEFERRED
+    FOR EACH ROW EXECUTE FUNCTION portal_ledger_reservation_changed();
+
+CREATE CONSTRAINT TRIGGER TR_PACKAGETOUR_RESERVATION_LEDGER_UPD
+    AFTER UPDATE OF TOTAL, PAYMENTCASH, PAYMENTCARD, PAYMENTOPEN, OPERATIONID
+    ON PACKAGETOUR_RESERVATION
+    DEFERRABLE INITIALLY DEFERRED
+    FOR EACH ROW
+    WHEN (OLD.TOTAL IS DISTINCT FROM NEW.TOTAL
+          OR OLD.PAYMENTCASH IS DISTINCT FROM NEW.PAYMENTCASH
+          OR OLD.PAYMENTCARD IS DISTINCT FROM NEW.PAYMENTCARD
+          OR OLD.PAYMENTOPEN IS DISTINCT FROM NEW.PAYMENTOPEN
+          OR OLD.OPERATIONID IS DISTINCT FROM NEW.OPERATIONID)
+    EXECUTE FUNCTION portal_ledger_reservation_changed();
+
+CREATE CONSTRAINT TRIGGER TR_PACKAGETOUR_RESERVATION_REFUND_LEDGER
+    AFTER INSERT OR UPDATE OR DELETE ON PACKAGETOUR_RESERVATION_REFUND
+    DEFERRABLE INITIALLY DEFERRED
+    FOR EACH ROW EXECUTE FUNCTION portal_ledger_refund_changed();
+
+CREATE INDEX IX_PACKAGETOUR_RESERVATION_REFUND_RES ON PACKAGETOUR_RESERVATION_REFUND (RESID);
