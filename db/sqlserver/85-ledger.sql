@@ -9,7 +9,8 @@
 -- (SqlDialect::ledgerCheckBeforeCommit). Every other program that writes sales or refunds on
 -- this server must run it before its COMMIT as well.
 --
--- Run once by the park's IT; it changes no existing column.
+-- Run once by the park's IT (SQL Server 2016 or later: CURRENT_TRANSACTION_ID); it changes no
+-- existing column.
 SET XACT_ABORT ON;
 BEGIN TRANSACTION;
 

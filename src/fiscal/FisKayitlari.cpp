@@ -11,15 +11,21 @@ FisKayitlari::FisKayitlari(MainState &state)
 
 QSet<int> FisKayitlari::kesilenler(qint64 operationId)
 {
+    const QList<int> onaylilar = siralar(operationId, true);
+    return QSet<int>(onaylilar.cbegin(), onaylilar.cend());
+}
+
+QList<int> FisKayitlari::siralar(qint64 operationId, bool onayli)
+{
     bekleyenleriYaz();
     QSqlQuery q = m_state.connections.DB.execute(
         u"SELECT RECEIPTINDEX FROM PACKAGETOUR_RESERVATION_RECEIPT"
-        " WHERE OPERATIONID = ? AND CONFIRMED = 1"_s,
-        {operationId});
-    QSet<int> siralar;
+        " WHERE OPERATIONID = ? AND CONFIRMED = ? ORDER BY RECEIPTINDEX"_s,
+        {operationId, onayli ? 1 : 0});
+    QList<int> sonuc;
     while (q.next())
-        siralar.insert(q.value(0).toInt());
-    return siralar;
+        sonuc << q.value(0).toInt();
+    return sonuc;
 }
 
 void FisKayitlari::kaydet(const KesilenFis &fis)
@@ -90,13 +96,5 @@ void FisKayitlari::belirsiziSil(qint64 operationId, int sira)
 
 QList<int> FisKayitlari::belirsizler(qint64 operationId)
 {
-    bekleyenleriYaz();
-    QSqlQuery q = m_state.connections.DB.execute(
-        u"SELECT RECEIPTINDEX FROM PACKAGETOUR_RESERVATION_RECEIPT"
-        " WHERE OPERATIONID = ? AND CONFIRMED = 0 ORDER BY RECEIPTINDEX"_s,
-        {operationId});
-    QList<int> siralar;
-    while (q.next())
-        siralar << q.value(0).toInt();
-    return siralar;
+    return siralar(operationId, false);
 }

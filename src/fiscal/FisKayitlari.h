@@ -41,6 +41,8 @@ private:
     };
 
     void bekleyenleriYaz();
+    // The places of the operation's receipts that are confirmed, or whose close is unknown.
+    QList<int> siralar(qint64 operationId, bool onayli);
     void yaz(const KesilenFis &fis);
     void ekle(const KesilenFis &fis, bool onayli);
     bool kayitli(const KesilenFis &fis);

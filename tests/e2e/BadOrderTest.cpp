@@ -31,6 +31,37 @@ protected:
         click(u"btnOdemeAl"_s);
         ASSERT_EQ(page(), u"shtOdeme"_s);
     }
+    // The sale on the payment page paid in cash, stored, its receipt refused by the register;
+    // its operation.
+    int fisiKesilemeyenSatis()
+    {
+        odemeSayfasinda();
+        click(u"txtCurrNakitKalan"_s);
+        sim.setFault(u"refuse"_s);
+        fisKes();
+        EXPECT_TRUE(booth.state().FRezOlusturudu);
+        EXPECT_FALSE(booth.state().FFisKesildi);
+        EXPECT_EQ(booth.prompt.messages.last(), u"Fiş yazdırılamadı!!"_s);
+        return booth.state().LastOperationId;
+    }
+    // The operation was rung up on one receipt and its money adds up: the reservations' totals,
+    // the payments stored on it and that receipt.
+    void tekFisVeDenge(int op)
+    {
+        const double toplamlar = deger(u"SELECT SUM(TOTAL) FROM PACKAGETOUR_RESERVATION"
+                                       " WHERE OPERATIONID = ?"_s,
+            {op})
+                                     .toDouble();
+        const double odemeler = deger(u"SELECT PAYMENTCASH + COALESCE(PAYMENTCARD, 0)"
+                                      " + COALESCE(PAYMENTOPEN, 0) FROM PACKAGETOUR_RESERVATION"
+                                      " WHERE ID = ?"_s,
+            {op})
+                                    .toDouble();
+        const QList<QJsonObject> fisler = kapaliFisler();
+        ASSERT_EQ(fisler.size(), 1);
+        EXPECT_NEAR(fisler.first().value(u"toplam"_s).toDouble(), toplamlar, 0.005);
+        EXPECT_NEAR(odemeler, toplamlar, 0.005);
+    }
 };
 
 // "Fiş Kes" before the payment is entered, then with only part of it: refused without a
@@ -139,14 +170,7 @@ TEST_F(BadOrderTest, NewSaleInTheMiddleOfASaleNeverStoresItTwice)
 TEST_F(BadOrderTest, AFailedReceiptThenAGuestMoreThenTheRetryStoresAndRingsUpOnce)
 {
     const int once = rezervasyonlar();
-    odemeSayfasinda();
-    click(u"txtCurrNakitKalan"_s);
-    sim.setFault(u"refuse"_s);
-    fisKes();
-    EXPECT_TRUE(booth.state().FRezOlusturudu);
-    EXPECT_FALSE(booth.state().FFisKesildi);
-    EXPECT_EQ(booth.prompt.messages.last(), u"Fiş yazdırılamadı!!"_s);
-    const int op = booth.state().LastOperationId;
+    const int op = fisiKesilemeyenSatis();
     ASSERT_GT(op, 0);
 
     click(u"btnBilet"_s);
@@ -167,19 +191,7 @@ TEST_F(BadOrderTest, AFailedReceiptThenAGuestMoreThenTheRetryStoresAndRingsUpOnc
     ASSERT_TRUE(booth.state().FFisKesildi) << mesajlar().toStdString();
     EXPECT_EQ(rezervasyonlar(), once + 1);
     EXPECT_EQ(booth.state().LastOperationId, op);
-    const double toplamlar = deger(u"SELECT SUM(TOTAL) FROM PACKAGETOUR_RESERVATION"
-                                   " WHERE OPERATIONID = ?"_s,
-        {op})
-                                 .toDouble();
-    const double odemeler = deger(u"SELECT PAYMENTCASH + COALESCE(PAYMENTCARD, 0)"
-                                  " + COALESCE(PAYMENTOPEN, 0) FROM PACKAGETOUR_RESERVATION"
-                                  " WHERE ID = ?"_s,
-        {op})
-                                .toDouble();
-    const QList<QJsonObject> fisler = kapaliFisler();
-    ASSERT_EQ(fisler.size(), 1);
-    EXPECT_NEAR(fisler.first().value(u"toplam"_s).toDouble(), toplamlar, 0.005);
-    EXPECT_NEAR(odemeler, toplamlar, 0.005);
+    tekFisVeDenge(op);
 }
 
 // A sale stored while its receipt failed is never dropped nor stored again: "Temizle" and
@@ -188,13 +200,7 @@ TEST_F(BadOrderTest, AFailedReceiptThenAGuestMoreThenTheRetryStoresAndRingsUpOnc
 TEST_F(BadOrderTest, AStoredSaleWithoutItsReceiptIsFinishedAfterARestart)
 {
     const int once = rezervasyonlar();
-    odemeSayfasinda();
-    click(u"txtCurrNakitKalan"_s);
-    sim.setFault(u"refuse"_s);
-    fisKes();
-    ASSERT_TRUE(booth.state().FRezOlusturudu);
-    ASSERT_FALSE(booth.state().FFisKesildi);
-    const int op = booth.state().LastOperationId;
+    const int op = fisiKesilemeyenSatis();
     ASSERT_GT(op, 0);
 
     click(u"btnBilet"_s);
@@ -229,19 +235,7 @@ TEST_F(BadOrderTest, AStoredSaleWithoutItsReceiptIsFinishedAfterARestart)
     EXPECT_EQ(sayi(u"SELECT COUNT(*) FROM PACKAGETOUR_PENDING_RECEIPT WHERE OPERATIONID = ?"_s,
                   {op}),
         0);
-    const QList<QJsonObject> fisler = kapaliFisler();
-    ASSERT_EQ(fisler.size(), 1);
-    const double toplamlar = deger(u"SELECT SUM(TOTAL) FROM PACKAGETOUR_RESERVATION"
-                                   " WHERE OPERATIONID = ?"_s,
-        {op})
-                                 .toDouble();
-    const double odemeler = deger(u"SELECT PAYMENTCASH + COALESCE(PAYMENTCARD, 0)"
-                                  " + COALESCE(PAYMENTOPEN, 0) FROM PACKAGETOUR_RESERVATION"
-                                  " WHERE ID = ?"_s,
-        {op})
-                                .toDouble();
-    EXPECT_NEAR(fisler.first().value(u"toplam"_s).toDouble(), toplamlar, 0.005);
-    EXPECT_NEAR(odemeler, toplamlar, 0.005);
+    tekFisVeDenge(op);
 
     // The booth sells again.
     booth.prompt.messages.clear();

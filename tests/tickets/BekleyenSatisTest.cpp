@@ -15,20 +15,12 @@ namespace {
 class BekleyenSatisTest : public TicketsFixture
 {
 protected:
-    void yeniSatis()
-    {
-        satis().sepet.yeniSatis();
-        kayitlar().yeniSatis();
-        tamamlama().yeniSatis();
-        booth.prompt.messages.clear();
-    }
     void satisHazirla()
     {
         yeniSatis();
         ekle(4901, 0);
         biletleVeOde();
     }
-    int rezervasyonlar() { return deger(u"SELECT COUNT(*) FROM PACKAGETOUR_RESERVATION"_s).toInt(); }
 };
 
 TEST_F(BekleyenSatisTest, ASaleWaitingForItsReceiptBlocksTheNextUntilItIsDone)

@@ -11,18 +11,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-class OdemeDengesiTest : public TicketsFixture
-{
-protected:
-    void yeniSatis()
-    {
-        satis().sepet.yeniSatis();
-        kayitlar().yeniSatis();
-        tamamlama().yeniSatis();
-        booth.prompt.messages.clear();
-    }
-    int rezervasyonlar() { return deger(u"SELECT COUNT(*) FROM PACKAGETOUR_RESERVATION"_s).toInt(); }
-};
+using OdemeDengesiTest = TicketsFixture;
 
 // "Biletleri Oluştur" stores without the payment page's check; the completion itself refuses a
 // sale paid short in any field, with the payment page's message, and stores nothing.

@@ -61,3 +61,16 @@ int TicketsFixture::rezervasyonSayisi(int operationId)
         u"SELECT COUNT(*) FROM PACKAGETOUR_RESERVATION WHERE OPERATIONID = ?"_s, {operationId})
         .toInt();
 }
+
+int TicketsFixture::rezervasyonlar()
+{
+    return deger(u"SELECT COUNT(*) FROM PACKAGETOUR_RESERVATION"_s).toInt();
+}
+
+void TicketsFixture::yeniSatis()
+{
+    satis().sepet.yeniSatis();
+    kayitlar().yeniSatis();
+    tamamlama().yeniSatis();
+    booth.prompt.messages.clear();
+}

@@ -32,6 +32,11 @@ protected:
     void paraDengesi(int operationId);
     // Reservations of an operation.
     int rezervasyonSayisi(int operationId);
+    // All reservations of the park.
+    int rezervasyonlar();
+    // The next sale on the same booth: basket, records and completion as after "Yeni Satış",
+    // the messages so far forgotten.
+    void yeniSatis();
 
     BoothFixture booth;
 
