@@ -140,14 +140,18 @@ protected:
         m_euroOperasyonu = sat();
         return verilen + paraUstu;
     }
+    // A lira cash refund of part of a line, its total lowered by the same amount in the same
+    // statement, so that the sale's ledger holds.
     void iadeEt(int operation, double tutar)
     {
-        park(u"INSERT INTO PACKAGETOUR_RESERVATION_REFUND (PORTALID, RESID, RESGUESTID, AMOUNT,"
-             " REASON, USERID, BOOTHNO) SELECT 282, R.ID, G.ID, %1, 'İade', %2, 12"
-             " FROM PACKAGETOUR_RESERVATION R JOIN PACKAGETOUR_RESERVATION_GUEST G"
-             " ON G.RESID = R.ID WHERE R.ID = %3 LIMIT 1"_s.arg(tutar)
+        park(u"WITH R AS (UPDATE PACKAGETOUR_RESERVATION SET TOTAL = TOTAL - %1 WHERE ID = %3"
+             " RETURNING ID) INSERT INTO PACKAGETOUR_RESERVATION_REFUND (PORTALID, RESID,"
+             " RESGUESTID, AMOUNT, REASON, USERID, BOOTHNO) SELECT 282, R.ID, G.ID, %1, 'İade',"
+             " %2, 12 FROM R JOIN PACKAGETOUR_RESERVATION_GUEST G ON G.RESID = R.ID"
+             " ORDER BY G.ID LIMIT 1"_s.arg(tutar)
                  .arg(state().FUserId)
                  .arg(operation));
+        EXPECT_TRUE(LedgerBalance::holds(state().connections.DB, operation)) << operation;
     }
     void giderPusulasi(double tutar, const QString &doviz)
     {

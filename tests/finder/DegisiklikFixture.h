@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/SqlText.h"
+#include "data/Transaction.h"
 #include "finder/FinderFixture.h"
 
 #include <QUuid>
@@ -59,6 +60,7 @@ protected:
         const QDate &gecerlilik = gun(), int resState = 0, int silindi = 0)
     {
         Connection &db = state().connections.DB;
+        Transaction tx(db);
         Rezervasyon r;
         r.pnr = QUuid::createUuid().toString(QUuid::Id128).left(6).toUpper();
         double toplam = 0;
@@ -119,6 +121,7 @@ protected:
                                           "(RESGUESTID, TURNSTILENO) VALUES (?, 3)"),
                     {r.misafirler.last()});
         }
+        tx.commit();
         return r;
     }
 

@@ -209,14 +209,15 @@ TEST_F(TopluDegisiklikTest, APriceChangeMovesEachSalesDifferenceToItsOpenAccount
         Satis satis {r.id, r, r.pnr};
         const double toplam = std::accumulate(c.fiyatlar.cbegin(), c.fiyatlar.cend(), 0.0);
         if (c.acentesiz) {
-            // A card line first, sold without an agency, carries the whole sale's payment.
+            // A card line first, sold without an agency, carries the whole sale's payment: one
+            // statement makes it the operation, so the sale is never out of balance.
             const Rezervasyon ilk = rezervasyon({Misafir {u"ADULT"_s, 50}}, KartUrunu, gunu);
-            db().execute(u"UPDATE PACKAGETOUR_RESERVATION SET PORTALSELLERID = NULL WHERE ID = ?"_s,
-                {ilk.id});
-            db().execute(u"UPDATE PACKAGETOUR_RESERVATION SET OPERATIONID = ? WHERE ID = ?"_s,
-                {ilk.id, r.id});
-            odemeYaz(ilk.id, 50 + toplam, 0, 0);
-            odemeYaz(r.id, 0, 0, 0);
+            db().execute(u"UPDATE PACKAGETOUR_RESERVATION SET OPERATIONID = ?,"
+                         " PORTALSELLERID = CASE WHEN ID = ? THEN NULL ELSE PORTALSELLERID END,"
+                         " PAYMENTCASH = CASE WHEN ID = ? THEN ? ELSE 0 END,"
+                         " PAYMENTCASH_CURRAMOUNT = CASE WHEN ID = ? THEN ? ELSE 0 END"
+                         " WHERE ID IN (?, ?)"_s,
+                {ilk.id, ilk.id, ilk.id, 50 + toplam, ilk.id, 50 + toplam, ilk.id, r.id});
             satis.operasyon = ilk.id;
             satis.pnr = ilk.pnr;
         } else {
