@@ -62,7 +62,7 @@ QString Tahsilat::nakitIadesiMesaji(qint64 iade)
 
 QString Tahsilat::degistiMesaji()
 {
-    return u"Satışın tutarları bu arada değişti; yeni tutarlar gösteriliyor, tekrar kaydediniz."_s;
+    return u"Satışın tutarları bu arada değişti; tutarları kontrol edip tekrar kaydediniz."_s;
 }
 
 QStringList Tahsilat::taksitSecenekleri()
