@@ -11,6 +11,7 @@
 
 #include <chrono>
 #include <future>
+#include <latch>
 #include <thread>
 
 using namespace Qt::StringLiterals;
@@ -409,6 +410,58 @@ TEST_F(BiletDegisiklikTest, ARefundGoesBackTheWayTheSaleWasPaid)
         q.finish();
         EXPECT_TRUE(ayni(parcalar(r.misafirler[1]), c.ikinci));
         EXPECT_NEAR(LedgerBalance::imbalance(db, r.id), 0, 0.005);
+    }
+}
+
+// Two booths refund the two lines of one sale at the same moment: the sale's operation row is
+// locked first, so the card is paid back only as far as it paid (60) and the rest goes out in
+// cash, whichever booth comes first.
+TEST_F(BiletDegisiklikTest, TwoBoothsRefundingOneSaleAtOncePayTheCardBackOnce)
+{
+    Connection &db = state().connections.DB;
+    for (int tur = 0; tur < 5; ++tur) {
+        SCOPED_TRACE(tur);
+        // Lines of two products, so that nothing but the sale itself makes the booths wait.
+        const Rezervasyon ilk = rezervasyon({Misafir {u"ADULT"_s, 60}});
+        const Rezervasyon ikinci = rezervasyon({Misafir {u"CHILD"_s, 40}}, KartUrunu);
+        db.execute(u"UPDATE PACKAGETOUR_RESERVATION SET OPERATIONID = ?,"
+                   " PAYMENTCARD = CASE WHEN ID = ? THEN 60 ELSE 0 END,"
+                   " PAYMENTCASH = CASE WHEN ID = ? THEN 40 ELSE 0 END,"
+                   " PAYMENTCASH_CURRAMOUNT = CASE WHEN ID = ? THEN 40 ELSE 0 END"
+                   " WHERE ID IN (?, ?)"_s,
+            {ilk.id, ilk.id, ilk.id, ilk.id, ilk.id, ikinci.id});
+        ASSERT_TRUE(LedgerBalance::holds(db, ilk.id));
+
+        std::latch hazir(2);
+        QString cevaplar[2];
+        const qint64 misafirler[2] = {ilk.misafirler[0], ikinci.misafirler[0]};
+        std::thread giseler[2];
+        for (int b = 0; b < 2; ++b) {
+            giseler[b] = std::thread([&, b] {
+                Connection gise(u"iadeGisesi%1"_s.arg(b));
+                gise.setConnectionString(TestDatabases::instance().parkConnectionString());
+                const QString sql = BiletIade::sorgu(gise.dialect());
+                gise.execute(u"SELECT 1"_s);
+                hazir.arrive_and_wait();
+                QSqlQuery q = gise.execute(sql, {misafirler[b], u"Yağmur"_s, 4, u"12"_s});
+                if (q.next())
+                    cevaplar[b] = q.value(0).toString();
+            });
+        }
+        for (std::thread &t : giseler)
+            t.join();
+        for (const QString &cevap : cevaplar)
+            EXPECT_TRUE(cevap.startsWith(u"1 adet bilet/kart iade edildi."_s))
+                << cevap.toStdString();
+        const auto toplam = [&](int method) {
+            return scalar(u"SELECT COALESCE(SUM(F.AMOUNT), 0) FROM PACKAGETOUR_RESERVATION_REFUND F"
+                          " WHERE F.RESID IN (?, ?) AND F.METHOD = ?"_s,
+                {ilk.id, ikinci.id, method})
+                .toDouble();
+        };
+        EXPECT_DOUBLE_EQ(toplam(2), 60);
+        EXPECT_DOUBLE_EQ(toplam(1), 40);
+        EXPECT_NEAR(LedgerBalance::imbalance(db, ilk.id), 0, 0.005);
     }
 }
 
