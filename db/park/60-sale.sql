@@ -468,6 +468,13 @@ $$;
 -- a refund marks the guests deleted and disabled with the reason, takes them off their
 -- reservation row's counts, total and the product's quota, records what is paid back and
 -- cancels a reservation row that has no guest left. MSJ says what was done or why not.
+--
+-- The money goes back the way the sale took it, so that each drawer and the card total of the
+-- closing give back only what they took: first to the card, as far as the sale's card payment
+-- has not been refunded yet; then to the agency's open account, likewise; the rest in cash, in
+-- the currency the sale's cash was taken in (at the sale's own rate, the last of it exactly
+-- what is left) and, beyond that cash, in lira. What is not lira cash is named in MSJ, so the
+-- cashier knows to reverse the card or hand out foreign notes.
 CREATE FUNCTION sp_cancel_packagetour_reservation(ticketid bigint DEFAULT NULL,
                                                   operationid bigint DEFAULT NULL,
                                                   resid bigint DEFAULT NULL,
@@ -480,11 +487,21 @@ CREATE FUNCTION sp_cancel_packagetour_reservation(ticketid bigint DEFAULT NULL,
 DECLARE
     refund_reason text := btrim(COALESCE(sp_cancel_packagetour_reservation.reason, ''));
     guest_ids bigint[];
+    refund_ids bigint[] := '{}';
     live_count integer;
     used_count integer;
     refunded_count integer := 0;
     refunded_total numeric := 0;
+    ways text;
     g record;
+    paid record;
+    back record;
+    rest numeric;
+    part numeric;
+    cash_left numeric;
+    curr_left numeric;
+    curr_part numeric;
+    new_id bigint;
 BEGIN
     IF refund_reason = '' THEN
         RETURN QUERY SELECT 'İade nedeni yazılmadan iade yapılamaz.'::text;
@@ -496,10 +513,16 @@ BEGIN
         RETURN;
     END IF;
 
-    -- The reservation rows concerned are locked first, so that two booths cannot refund the
-    -- same guest twice.
+    -- The reservation rows concerned and their operation rows, which hold the payments, are
+    -- locked first, so that two booths cannot refund the same guest twice nor pay back the
+    -- same card or cash twice.
     PERFORM 1 FROM PACKAGETOUR_RESERVATION R
-    WHERE R.ID IN (SELECT G.RESID FROM PACKAGETOUR_RESERVATION_GUEST G WHERE G.ID = ticketid)
+    WHERE R.ID IN (SELECT COALESCE(R2.OPERATIONID, R2.ID) FROM PACKAGETOUR_RESERVATION R2
+                   WHERE R2.ID IN (SELECT G.RESID FROM PACKAGETOUR_RESERVATION_GUEST G
+                                   WHERE G.ID = ticketid)
+                      OR R2.ID = sp_cancel_packagetour_reservation.resid
+                      OR R2.OPERATIONID = sp_cancel_packagetour_reservation.operationid)
+       OR R.ID IN (SELECT G.RESID FROM PACKAGETOUR_RESERVATION_GUEST G WHERE G.ID = ticketid)
        OR R.ID = sp_cancel_packagetour_reservation.resid
        OR R.OPERATIONID = sp_cancel_packagetour_reservation.operationid
     ORDER BY R.ID
@@ -533,7 +556,8 @@ BEGIN
         RETURN;
     END IF;
 
-    FOR g IN SELECT G.ID, G.RESID, G.TYPE, G.PERSON_AMOUNT, R.PORTALID, R.PACKAGETOURID
+    FOR g IN SELECT G.ID, G.RESID, G.TYPE, G.PERSON_AMOUNT, R.PORTALID, R.PACKAGETOURID,
+                    COALESCE(R.OPERATIONID, R.ID) AS OPID
              FROM PACKAGETOUR_RESERVATION_GUEST G
              JOIN PACKAGETOUR_RESERVATION R ON R.ID = G.RESID
              WHERE G.ID = ANY (guest_ids) AND G.ISDELETED = 0 AND R.RESSTATEID = 0
@@ -553,10 +577,70 @@ BEGIN
             LASTUPDATE_DATE = LOCALTIMESTAMP, UPDATEUSER = stduserid
         WHERE R.ID = g.RESID;
         UPDATE PACKAGETOUR T SET RESCOUNT = GREATEST(T.RESCOUNT - 1, 0) WHERE T.ID = g.PACKAGETOURID;
-        INSERT INTO PACKAGETOUR_RESERVATION_REFUND (PORTALID, RESID, RESGUESTID, AMOUNT, REASON,
-                                                    USERID, BOOTHNO)
-        VALUES (g.PORTALID, g.RESID, g.ID, g.PERSON_AMOUNT, refund_reason, stduserid,
-                sp_cancel_packagetour_reservation.boothno);
+
+        -- What the sale took, and what of it has gone back already.
+        SELECT COALESCE(O.PAYMENTCARD, 0) AS card, COALESCE(O.PAYMENTOPEN, 0) AS open,
+               COALESCE(O.PAYMENTCASH, 0) AS cash, COALESCE(O.PAYMENTCASH_CURR, 142) AS curr,
+               COALESCE(O.PAYMENTCASH_CURRAMOUNT, 0) AS curramount
+          INTO paid
+        FROM PACKAGETOUR_RESERVATION O WHERE O.ID = g.OPID;
+        SELECT COALESCE(SUM(F.AMOUNT) FILTER (WHERE F.METHOD = 2), 0) AS card,
+               COALESCE(SUM(F.AMOUNT) FILTER (WHERE F.METHOD = 3), 0) AS open,
+               COALESCE(SUM(F.AMOUNT) FILTER (WHERE F.METHOD = 1 AND F.CURR = paid.curr), 0) AS cash,
+               COALESCE(SUM(F.CURRAMOUNT) FILTER (WHERE F.METHOD = 1 AND F.CURR = paid.curr), 0)
+                   AS curramount
+          INTO back
+        FROM PACKAGETOUR_RESERVATION_REFUND F
+        JOIN PACKAGETOUR_RESERVATION R ON R.ID = F.RESID
+        WHERE COALESCE(R.OPERATIONID, R.ID) = g.OPID;
+
+        rest := g.PERSON_AMOUNT;
+        part := LEAST(rest, GREATEST(paid.card - back.card, 0));
+        IF part > 0 THEN
+            INSERT INTO PACKAGETOUR_RESERVATION_REFUND (PORTALID, RESID, RESGUESTID, AMOUNT, REASON,
+                                                        USERID, BOOTHNO, METHOD, CURR, CURRAMOUNT)
+            VALUES (g.PORTALID, g.RESID, g.ID, part, refund_reason, stduserid,
+                    sp_cancel_packagetour_reservation.boothno, 2, 142, part)
+            RETURNING ID INTO new_id;
+            refund_ids := refund_ids || new_id;
+            rest := rest - part;
+        END IF;
+        part := LEAST(rest, GREATEST(paid.open - back.open, 0));
+        IF part > 0 THEN
+            INSERT INTO PACKAGETOUR_RESERVATION_REFUND (PORTALID, RESID, RESGUESTID, AMOUNT, REASON,
+                                                        USERID, BOOTHNO, METHOD, CURR, CURRAMOUNT)
+            VALUES (g.PORTALID, g.RESID, g.ID, part, refund_reason, stduserid,
+                    sp_cancel_packagetour_reservation.boothno, 3, 142, part)
+            RETURNING ID INTO new_id;
+            refund_ids := refund_ids || new_id;
+            rest := rest - part;
+        END IF;
+        IF paid.curr <> 142 THEN
+            cash_left := GREATEST(paid.cash - back.cash, 0);
+            curr_left := GREATEST(paid.curramount - back.curramount, 0);
+            part := LEAST(rest, cash_left);
+            IF part > 0 AND curr_left > 0 THEN
+                curr_part := CASE WHEN part >= cash_left THEN curr_left
+                                  ELSE LEAST(round(part * curr_left / cash_left, 2), curr_left) END;
+                INSERT INTO PACKAGETOUR_RESERVATION_REFUND (PORTALID, RESID, RESGUESTID, AMOUNT,
+                                                            REASON, USERID, BOOTHNO, METHOD, CURR,
+                                                            CURRAMOUNT)
+                VALUES (g.PORTALID, g.RESID, g.ID, part, refund_reason, stduserid,
+                        sp_cancel_packagetour_reservation.boothno, 1, paid.curr, curr_part)
+                RETURNING ID INTO new_id;
+                refund_ids := refund_ids || new_id;
+                rest := rest - part;
+            END IF;
+        END IF;
+        -- Lira cash: the rest, and a guest of no price, so that every refunded guest has a row.
+        IF rest > 0 OR rest = g.PERSON_AMOUNT THEN
+            INSERT INTO PACKAGETOUR_RESERVATION_REFUND (PORTALID, RESID, RESGUESTID, AMOUNT, REASON,
+                                                        USERID, BOOTHNO, METHOD, CURR, CURRAMOUNT)
+            VALUES (g.PORTALID, g.RESID, g.ID, rest, refund_reason, stduserid,
+                    sp_cancel_packagetour_reservation.boothno, 1, 142, rest)
+            RETURNING ID INTO new_id;
+            refund_ids := refund_ids || new_id;
+        END IF;
         refunded_count := refunded_count + 1;
         refunded_total := refunded_total + g.PERSON_AMOUNT;
     END LOOP;
@@ -569,7 +653,24 @@ BEGIN
       AND NOT EXISTS (SELECT 1 FROM PACKAGETOUR_RESERVATION_GUEST G2
                       WHERE G2.RESID = R.ID AND G2.ISDELETED = 0);
 
+    -- How the money goes back, unless it is all lira cash.
+    SELECT string_agg(W.way || ': ' || portal_money_text(W.amount) || ' '
+                      || CASE WHEN W.code = 'TRY' THEN 'TL' ELSE W.code END, ', '
+                      ORDER BY CASE W.method WHEN 2 THEN 0 WHEN 3 THEN 1 ELSE 2 END, W.code)
+      INTO ways
+    FROM (SELECT F.METHOD AS method, COALESCE(C.CODE3, 'TRY') AS code,
+                 CASE F.METHOD WHEN 2 THEN 'Kredi kartına' WHEN 3 THEN 'Açık hesaba'
+                               ELSE 'Nakit' END AS way,
+                 SUM(COALESCE(F.CURRAMOUNT, F.AMOUNT)) AS amount
+          FROM PACKAGETOUR_RESERVATION_REFUND F
+          LEFT JOIN STDCURCODE C ON C.ID = F.CURR
+          WHERE F.ID = ANY (refund_ids)
+          GROUP BY F.METHOD, COALESCE(C.CODE3, 'TRY')) W
+    WHERE EXISTS (SELECT 1 FROM PACKAGETOUR_RESERVATION_REFUND F
+                  WHERE F.ID = ANY (refund_ids) AND (F.METHOD <> 1 OR F.CURR <> 142));
+
     RETURN QUERY SELECT format('%s adet bilet/kart iade edildi. İade tutarı: %s TL',
-                               refunded_count, portal_money_text(refunded_total));
+                               refunded_count, portal_money_text(refunded_total))
+                        || COALESCE(' (' || ways || ')', '');
 END
 $$;

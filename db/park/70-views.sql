@@ -75,7 +75,10 @@ WHERE R.ISDELETED = 0 AND R.CLONEDFROMID IS NULL;
 -- PAYMENTCASH in lira and PAYMENTCASH_CURRAMOUNT in the currency PAYMENTCASH_CURR names
 -- (STDCURCODE; no currency is lira). Nakit is the lira drawer's cash only, so that the closing's
 -- lira difference is not upset by foreign notes; DovizNakit is the cash in DOVIZ, lira included.
--- An expense slip pays out its amount less the withheld deduction.
+-- A refund counts where its money went back: lira cash against Nakit, foreign cash against
+-- its currency's DovizNakit, a card refund against KKarti (the closing's ZCREDIT), an
+-- open-account refund against AcikHesap. An expense slip pays out its amount less the withheld
+-- deduction.
 CREATE VIEW VW_TOUR_SALES_KASA AS
 SELECT R.PORTALID, R.CREATORID AS KullaniciId, R.CREATIONDATE AS SatisTarihi,
        (CASE WHEN COALESCE(C.CODE3, 'TRY') = 'TRY' THEN COALESCE(R.PAYMENTCASH, 0)
@@ -90,9 +93,16 @@ FROM PACKAGETOUR_RESERVATION R
 LEFT JOIN STDCURCODE C ON C.ID = R.PAYMENTCASH_CURR
 WHERE R.ISDELETED = 0 AND R.SALECHANNEL IN (1, 4) AND R.CREATORID IS NOT NULL
 UNION ALL
-SELECT F.PORTALID, F.USERID, F.CREATEDATE::date, -F.AMOUNT::double precision, 0, 0,
-       F.BOOTHNO, F.RESID, 'TRY'::char(3), -F.AMOUNT::numeric(18, 4)
+SELECT F.PORTALID, F.USERID, F.CREATEDATE::date,
+       (CASE WHEN F.METHOD = 1 AND COALESCE(C.CODE3, 'TRY') = 'TRY' THEN -F.AMOUNT
+             ELSE 0 END)::double precision,
+       (CASE WHEN F.METHOD = 2 THEN -F.AMOUNT ELSE 0 END)::double precision,
+       (CASE WHEN F.METHOD = 3 THEN -F.AMOUNT ELSE 0 END)::double precision,
+       F.BOOTHNO, F.RESID, COALESCE(C.CODE3, 'TRY')::char(3),
+       (CASE WHEN F.METHOD = 1 THEN -COALESCE(F.CURRAMOUNT, F.AMOUNT)
+             ELSE 0 END)::numeric(18, 4)
 FROM PACKAGETOUR_RESERVATION_REFUND F
+LEFT JOIN STDCURCODE C ON C.ID = F.CURR
 UNION ALL
 SELECT E.PORTALID, E.CREATORID, E.DATE::date,
        (CASE WHEN COALESCE(E.CURRENCY, 'TRY') = 'TRY'

@@ -50,7 +50,7 @@ GO
 --                               ELSE ISNULL(R.PAYMENTCASH_CURRAMOUNT, 0) END;
 --             and Nakit counts lira cash only: CASE WHEN ISNULL(C.CODE3, 'TRY') = 'TRY'
 --                               THEN ISNULL(R.PAYMENTCASH, 0) ELSE 0 END
---   refunds   DOVIZ = 'TRY', DovizNakit = -AMOUNT
+--   refunds   as 36-refund-method.sql describes (by the way the money went back)
 --   expense   DOVIZ = ISNULL(E.CURRENCY, 'TRY'),
 --   slips     DovizNakit = -ROUND(ISNULL(E.AMOUNT, 0) * (100 - ISNULL(E.VATPERCENT, 0)) / 100, 2)
 -- db/park/70-views.sql shows the whole view as the tests run it.

@@ -3,7 +3,7 @@
 #include "app/MainState.h"
 #include "data/NeskError.h"
 #include "data/Prompt.h"
-#include "data/Transaction.h"
+#include "finder/Tahsilat.h"
 
 #include <QSqlQuery>
 
@@ -45,6 +45,12 @@ KuponOdemesi::KuponOdemesi(MainState &state)
     tBiletler.set.setConnection(&m_state.connections.DB);
 }
 
+QString KuponOdemesi::oncedenOdendiMesaji(const QString &odeyen, double tutar)
+{
+    return u"Bu kuponun komisyonunu sizden önce "_s + odeyen + u" ödemiş: "_s
+        + TutarMetni(Kurus(tutar)) + u". Kaydınız yapılmadı."_s;
+}
+
 bool KuponOdemesi::ac(qint64 resId, qint64 operationId, const QString &promoCode)
 {
     m_kayit.reset();
@@ -60,11 +66,14 @@ bool KuponOdemesi::ac(qint64 resId, qint64 operationId, const QString &promoCode
 void KuponOdemesi::oku(qint64 resId)
 {
     Connection &db = m_state.connections.DB;
-    QSqlQuery q = db.execute(u"SELECT ID, PNR, CREATION_DATE, PROMOCODE, OPERATIONID,"
-                             " COMPAY_AMOUNT, COMPAY_NAME, COMPAY_IDNO, COMPAY_COMPANYNAME,"
-                             " COMPAY_PLATE, COMPAY_TEL, COMPAY_NAT, COMPAY_USERID,"
-                             " COMPAY_BOOTHID, COMPAY_DATE FROM PACKAGETOUR_RESERVATION"_s
-            + db.dialect().tableHint() + u" WHERE ID = ?"_s,
+    const SqlDialect d = db.dialect();
+    QSqlQuery q = db.execute(u"SELECT R.ID, R.PNR, R.CREATION_DATE, R.PROMOCODE, R.OPERATIONID,"
+                             " R.COMPAY_AMOUNT, R.COMPAY_NAME, R.COMPAY_IDNO,"
+                             " R.COMPAY_COMPANYNAME, R.COMPAY_PLATE, R.COMPAY_TEL, R.COMPAY_NAT,"
+                             " R.COMPAY_USERID, R.COMPAY_BOOTHID, R.COMPAY_DATE, U.FIRSTNAME,"
+                             " U.LASTNAME FROM PACKAGETOUR_RESERVATION R"_s
+            + d.tableHint() + u" LEFT JOIN STDUSER U"_s + d.tableHint()
+            + u" ON U.ID = R.COMPAY_USERID WHERE R.ID = ?"_s,
         {resId});
     if (!q.next())
         throw NeskError(u"Rezervasyon satırı bulunamadı: "_s + QString::number(resId));
@@ -84,6 +93,10 @@ void KuponOdemesi::oku(qint64 resId)
     k.COMPAY_USERID = q.value(12).toInt();
     k.COMPAY_BOOTHID = q.value(13).toInt();
     k.COMPAY_DATE = q.value(14).toDateTime();
+    k.odeyenAdi
+        = (q.value(15).toString().trimmed() + u' ' + q.value(16).toString().trimmed()).trimmed();
+    if (k.odeyenAdi.isEmpty())
+        k.odeyenAdi = u"kullanıcı "_s + QString::number(k.COMPAY_USERID);
     m_kayit = k;
 }
 
@@ -108,29 +121,39 @@ bool KuponOdemesi::Kaydet(const KuponKaydi &girilen)
     Connection &db = m_state.connections.DB;
     const SqlDialect d = db.dialect();
     const qint64 id = m_kayit->ID;
-    Transaction tx(db);
-    // The first payer is claimed only while nobody has claimed it: a second booth saving at
-    // the same time finds the row taken and keeps the first payer, booth and date.
-    QSqlQuery claim
-        = db.execute(u"UPDATE PACKAGETOUR_RESERVATION SET COMPAY_USERID = ?, COMPAY_BOOTHID = ?,"
-                     " COMPAY_DATE = "_s
+    const auto metin = [](const QString &s) { return s.isEmpty() ? QVariant() : QVariant(s); };
+    const QString komisyon
+        = u"UPDATE PACKAGETOUR_RESERVATION SET COMPAY_AMOUNT = ?, COMPAY_NAME = ?,"
+          " COMPAY_IDNO = ?, COMPAY_COMPANYNAME = ?, COMPAY_PLATE = ?,"
+          " COMPAY_TEL = ?, COMPAY_NAT = ?"_s;
+    QVariantList values {girilen.COMPAY_AMOUNT, metin(girilen.COMPAY_NAME),
+        metin(girilen.COMPAY_IDNO), metin(girilen.COMPAY_COMPANYNAME), metin(girilen.COMPAY_PLATE),
+        metin(girilen.COMPAY_TEL), metin(girilen.COMPAY_NAT)};
+    const bool talep = m_kayit->COMPAY_USERID == 0;
+    QSqlQuery q;
+    if (talep) {
+        // Claim and payout in one statement, so that the record holds one booth's payout whole:
+        // a booth that finds the row claimed meanwhile writes nothing, and its cashier learns
+        // who paid and how much instead of paying out a second time.
+        values << m_state.FUserId << m_state.FNeskID << id;
+        q = db.execute(komisyon + u", COMPAY_USERID = ?, COMPAY_BOOTHID = ?, COMPAY_DATE = "_s
                 + d.currentDateTime() + u" WHERE ID = ? AND "_s
                 + d.isNull(u"COMPAY_USERID"_s, u"0"_s) + u" = 0"_s,
-            {m_state.FUserId, m_state.FNeskID, id});
-    const bool ilkOdeme = claim.numRowsAffected() == 1;
-    const auto metin = [](const QString &s) { return s.isEmpty() ? QVariant() : QVariant(s); };
-    QSqlQuery q
-        = db.execute(u"UPDATE PACKAGETOUR_RESERVATION SET COMPAY_AMOUNT = ?, COMPAY_NAME = ?,"
-                     " COMPAY_IDNO = ?, COMPAY_COMPANYNAME = ?, COMPAY_PLATE = ?,"
-                     " COMPAY_TEL = ?, COMPAY_NAT = ? WHERE ID = ?"_s,
-            {girilen.COMPAY_AMOUNT, metin(girilen.COMPAY_NAME), metin(girilen.COMPAY_IDNO),
-                metin(girilen.COMPAY_COMPANYNAME), metin(girilen.COMPAY_PLATE),
-                metin(girilen.COMPAY_TEL), metin(girilen.COMPAY_NAT), id});
-    if (q.numRowsAffected() != 1)
+            values);
+    } else {
+        values << id;
+        q = db.execute(komisyon + u" WHERE ID = ?"_s, values);
+    }
+    const bool yazildi = q.numRowsAffected() == 1;
+    q.finish();
+    m_ilkOdeme = talep && yazildi;
+    oku(id);
+    if (!yazildi && talep && m_kayit->COMPAY_USERID != 0) {
+        prompt.message(oncedenOdendiMesaji(m_kayit->odeyenAdi, m_kayit->COMPAY_AMOUNT));
+        return false;
+    }
+    if (!yazildi)
         throw NeskError(u"Kupon ödemesi kaydedilemedi: rezervasyon satırı "_s + QString::number(id)
             + u" bulunamadı."_s);
-    tx.commit();
-    m_ilkOdeme = ilkOdeme;
-    oku(id);
     return true;
 }

@@ -26,13 +26,17 @@ struct KuponKaydi
     QString COMPAY_NAT;
     // The first payer; 0 until the commission was first paid.
     int COMPAY_USERID = 0;
+    // The first payer's name, as the page and a losing claim name him.
+    QString odeyenAdi;
     int COMPAY_BOOTHID = 0;
     QDateTime COMPAY_DATE;
 };
 
-// "Kupon Ödemesi": records the commission paid to whoever brought a sale's coupon. The first
-// save claims the payment for this user and booth with a conditional update, so of two booths
-// saving at once only one becomes the first payer; later corrections keep that payer.
+// "Kupon Ödemesi": records the commission paid to whoever brought a sale's coupon. A save on a
+// page opened while nobody had paid is a claim: one conditional update makes this user and booth
+// the first payer and writes the commission, so of two booths paying at once only one records
+// its payout, and the other writes nothing and is told who paid first and how much. A save on
+// a page opened after the payment is a correction: it keeps the first payer, booth and date.
 class KuponOdemesi
 {
 public:
@@ -47,13 +51,16 @@ public:
     const std::optional<KuponKaydi> &kayit() const { return m_kayit; }
 
     // "Kaydet": asks "Kaydedilsin mi"; No saves nothing (false). Entries that do not fit their
-    // columns or a negative commission are refused with a message. Database errors propagate.
+    // columns or a negative commission are refused with a message. A lost claim is told with
+    // `oncedenOdendiMesaji` and the page's record becomes the stored one (false). Database
+    // errors propagate.
     bool Kaydet(const KuponKaydi &girilen);
 
     // Whether the last save was the first payment (this user and booth became the payer).
     bool ilkOdemeKaydedildi() const { return m_ilkOdeme; }
 
     static QString kuponYokMesaji() { return QStringLiteral("Bu Satışta Kupon Bulunamadı."); }
+    static QString oncedenOdendiMesaji(const QString &odeyen, double tutar);
 
 private:
     void oku(qint64 resId);

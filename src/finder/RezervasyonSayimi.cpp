@@ -31,22 +31,9 @@ QString sayimSorgusu(const SqlDialect &dialect)
         + u", SP2 = "_s + canliSayi(dialect, u"GUIDE"_s) + u" WHERE ID = ?"_s;
 }
 
-QString toplamSorgusu(const SqlDialect &dialect)
-{
-    return u"UPDATE PACKAGETOUR_RESERVATION SET TOTAL = (SELECT "_s
-        + dialect.isNull(u"SUM(QVR.PERSON_AMOUNT)"_s, u"0"_s)
-        + u" FROM PACKAGETOUR_RESERVATION_GUEST QVR"_s + dialect.tableHint()
-        + u" WHERE QVR.RESID = PACKAGETOUR_RESERVATION.ID AND QVR.ISDELETED = 0) WHERE ID = ?"_s;
-}
-
 void say(Connection &db, const QList<qint64> &resIds)
 {
     herSatir(db, sayimSorgusu(db.dialect()), resIds);
-}
-
-void toplamiDuzelt(Connection &db, const QList<qint64> &resIds)
-{
-    herSatir(db, toplamSorgusu(db.dialect()), resIds);
 }
 
 } // namespace RezervasyonSayimi

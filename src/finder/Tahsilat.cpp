@@ -5,6 +5,7 @@
 #include "data/Prompt.h"
 #include "data/Transaction.h"
 
+#include <QLocale>
 #include <QSqlQuery>
 #include <cmath>
 
@@ -27,6 +28,11 @@ double Lira(qint64 kurus)
     return double(kurus) / 100.0;
 }
 
+QString TutarMetni(qint64 kurus)
+{
+    return QLocale(QLocale::Turkish, QLocale::Turkey).toString(Lira(kurus), 'f', 2) + u" TL"_s;
+}
+
 Tahsilat::Tahsilat(MainState &state)
     : m_state(state)
 {
@@ -40,6 +46,23 @@ QString Tahsilat::dovizliNakitMesaji()
 QString Tahsilat::taksitMesaji()
 {
     return u"Taksit Sayısını seçiniz (0 ya da 2 ile 12 arası)."_s;
+}
+
+QString Tahsilat::kartIadesiMesaji(qint64 iade)
+{
+    return u"Bu satıştan kredi kartına "_s + TutarMetni(iade)
+        + u" iade edilmiş; kredi kartı tutarı bundan az olamaz."_s;
+}
+
+QString Tahsilat::nakitIadesiMesaji(qint64 iade)
+{
+    return u"Bu satıştan nakit "_s + TutarMetni(iade)
+        + u" iade edilmiş; nakit tutarı bundan az olamaz."_s;
+}
+
+QString Tahsilat::degistiMesaji()
+{
+    return u"Satışın tutarları bu arada değişti; tutarları kontrol edip tekrar kaydediniz."_s;
 }
 
 QStringList Tahsilat::taksitSecenekleri()
@@ -87,14 +110,7 @@ bool Tahsilat::TahsilatBul(const QString &pnr)
     k.BABY = q.value(11).toInt();
     k.dovizliNakit = !q.value(12).isNull() && q.value(12).toInt() != LiraParaBirimi;
 
-    QSqlQuery toplam = db.execute(u"SELECT SUM(TOTAL), SUM("_s + d.isNull(u"PAYMENTOPEN"_s, u"0"_s)
-            + u") FROM PACKAGETOUR_RESERVATION"_s + nolock
-            + u" WHERE OPERATIONID = ? AND ISDELETED = 0 AND RESSTATEID = 0"_s,
-        {k.ID});
-    if (toplam.next()) {
-        k.toplam = Kurus(toplam.value(0).toDouble());
-        k.PAYMENTOPEN = Kurus(toplam.value(1).toDouble());
-    }
+    tutarlariOku(db, k);
     QSqlQuery basket
         = db.execute(u"SELECT ID, INSTALLMENT FROM BASKET_PROFILE"_s + nolock + u" WHERE ID = ?"_s,
             {k.BASKETPROFILEID});
@@ -104,11 +120,54 @@ bool Tahsilat::TahsilatBul(const QString &pnr)
     return true;
 }
 
+// Every row of the sale counts, cancelled ones too: a refund lowers a row's total by what it
+// records as paid back, so totals and refunds together stay what the payments took.
+void Tahsilat::tutarlariOku(Connection &db, TahsilatKaydi &k)
+{
+    const SqlDialect d = db.dialect();
+    const QString nolock = d.tableHint();
+    const auto iade = [&](const QString &kosul) {
+        return u"(SELECT "_s + d.isNull(u"SUM(F.AMOUNT)"_s, u"0"_s)
+            + u" FROM PACKAGETOUR_RESERVATION_REFUND F"_s + nolock
+            + u" INNER JOIN PACKAGETOUR_RESERVATION FR"_s + nolock
+            + u" ON FR.ID = F.RESID WHERE FR.OPERATIONID = ?"_s + kosul + u")"_s;
+    };
+    QSqlQuery q = db.execute(u"SELECT "_s + d.isNull(u"SUM(TOTAL)"_s, u"0"_s) + u", SUM("_s
+            + d.isNull(u"PAYMENTOPEN"_s, u"0"_s) + u"), "_s + iade(QString()) + u", "_s
+            + iade(u" AND F.METHOD = 2"_s) + u", "_s + iade(u" AND F.METHOD = 1"_s)
+            + u" FROM PACKAGETOUR_RESERVATION"_s + nolock + u" WHERE OPERATIONID = ?"_s,
+        {k.ID, k.ID, k.ID, k.ID});
+    if (!q.next())
+        return;
+    k.toplam = Kurus(q.value(0).toDouble()) + Kurus(q.value(2).toDouble());
+    k.PAYMENTOPEN = Kurus(q.value(1).toDouble());
+    k.kartIadesi = Kurus(q.value(3).toDouble());
+    k.nakitIadesi = Kurus(q.value(4).toDouble());
+}
+
 qint64 Tahsilat::fark(qint64 kart, qint64 nakit) const
 {
     if (!m_kayit)
         return 0;
     return m_kayit->toplam - (kart + nakit + m_kayit->PAYMENTOPEN);
+}
+
+QString Tahsilat::ret(qint64 kart, qint64 nakit, const QString &taksit) const
+{
+    if (kart < 0 || nakit < 0)
+        return eksiTutarMesaji();
+    if (fark(kart, nakit) != 0)
+        return tamamlaMesaji();
+    if (m_kayit->dovizliNakit && nakit != m_kayit->PAYMENTCASH)
+        return dovizliNakitMesaji();
+    // Less than went back would leave the closing paying out money the sale never took.
+    if (kart < m_kayit->kartIadesi)
+        return kartIadesiMesaji(m_kayit->kartIadesi);
+    if (!m_kayit->dovizliNakit && nakit < m_kayit->nakitIadesi)
+        return nakitIadesiMesaji(m_kayit->nakitIadesi);
+    if (!taksitSecenekleri().contains(taksit.trimmed()))
+        return taksitMesaji();
+    return {};
 }
 
 bool Tahsilat::Kaydet(qint64 kart, qint64 nakit, const QString &taksit)
@@ -117,28 +176,27 @@ bool Tahsilat::Kaydet(qint64 kart, qint64 nakit, const QString &taksit)
         return false;
     m_state.gates.require(AuthorityGates::Gate::FinderAdultChild, m_state.FAdminLevel);
     Prompt &prompt = m_state.prompt;
-    if (kart < 0 || nakit < 0) {
-        prompt.message(eksiTutarMesaji());
+    const QString red = ret(kart, nakit, taksit);
+    if (!red.isEmpty()) {
+        prompt.message(red);
         return false;
     }
-    if (fark(kart, nakit) != 0) {
-        prompt.message(tamamlaMesaji());
-        return false;
-    }
-    if (m_kayit->dovizliNakit && nakit != m_kayit->PAYMENTCASH) {
-        prompt.message(dovizliNakitMesaji());
-        return false;
-    }
-    const QString taksitMetni = taksit.trimmed();
-    if (!taksitSecenekleri().contains(taksitMetni)) {
-        prompt.message(taksitMesaji());
-        return false;
-    }
-    const int taksitSayisi = taksitMetni.toInt();
+    const int taksitSayisi = taksit.trimmed().toInt();
 
     Connection &db = m_state.connections.DB;
     const SqlDialect d = db.dialect();
     Transaction tx(db);
+    // A refund or a price change on another booth since the sale was found moves what the
+    // amounts must match; under the operation row's lock the check is made again.
+    db.execute(d.lockRowsInKeyOrder(u"PACKAGETOUR_RESERVATION"_s, u"ID"_s, 1), {m_kayit->ID});
+    TahsilatKaydi simdi = *m_kayit;
+    tutarlariOku(db, simdi);
+    if (simdi.toplam != m_kayit->toplam || simdi.PAYMENTOPEN != m_kayit->PAYMENTOPEN
+        || simdi.kartIadesi != m_kayit->kartIadesi || simdi.nakitIadesi != m_kayit->nakitIadesi) {
+        m_kayit = simdi;
+        prompt.message(degistiMesaji());
+        return false;
+    }
     // A lira sale keeps its cash in the currency columns as well (currency 142).
     const QString lira = m_kayit->dovizliNakit
         ? QString()

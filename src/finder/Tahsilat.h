@@ -5,10 +5,11 @@
 #include <QStringList>
 #include <optional>
 
+class Connection;
 class MainState;
 
 // One booth sale as the collection page corrects it: its operation row (the first reservation,
-// which carries the sale's payments) and the sale's total. Amounts are whole kuruş.
+// which carries the sale's payments) and what was sold. Amounts are whole kuruş.
 struct TahsilatKaydi
 {
     qint64 ID = 0; // the operation row, the sale's OPERATIONID
@@ -25,9 +26,13 @@ struct TahsilatKaydi
     qint64 PAYMENTCASH = 0;
     // Open account of the whole sale; the page does not change it.
     qint64 PAYMENTOPEN = 0;
-    // The sum of the totals of the sale's live reservation rows: what card, cash and open
-    // account must add up to.
+    // What was sold: the totals of the sale's rows plus what its refunds paid back (a refund
+    // lowers a row's total and records the amount). Card, cash and open account add up to it.
     qint64 toplam = 0;
+    // What the refunds paid back to the card and in cash (lira), which the payments cannot
+    // fall below.
+    qint64 kartIadesi = 0;
+    qint64 nakitIadesi = 0;
     // The cash was taken in a foreign currency; its lira amount cannot be corrected here
     // without leaving the currency amount wrong.
     bool dovizliNakit = false;
@@ -63,8 +68,16 @@ public:
     static QString eksiTutarMesaji() { return QStringLiteral("Tutarlar eksi olamaz."); }
     static QString dovizliNakitMesaji();
     static QString taksitMesaji();
+    static QString kartIadesiMesaji(qint64 iade);
+    static QString nakitIadesiMesaji(qint64 iade);
+    static QString degistiMesaji();
 
 private:
+    // Reads the sale's money into `k`: what was sold, its open account and its refunds.
+    static void tutarlariOku(Connection &db, TahsilatKaydi &k);
+    // The refusal of these amounts, or an empty text.
+    QString ret(qint64 kart, qint64 nakit, const QString &taksit) const;
+
     MainState &m_state;
     std::optional<TahsilatKaydi> m_kayit;
 };
@@ -72,3 +85,5 @@ private:
 // Lira amount <-> whole kuruş, rounded half away from zero.
 qint64 Kurus(double lira);
 double Lira(qint64 kurus);
+// An amount as the booth's messages write it: "1.234,50 TL".
+QString TutarMetni(qint64 kurus);

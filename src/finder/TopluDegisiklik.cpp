@@ -1,13 +1,13 @@
 #include "finder/TopluDegisiklik.h"
 
 #include "app/MainState.h"
+#include "data/NeskError.h"
 #include "data/Prompt.h"
 #include "data/SqlText.h"
 #include "data/Transaction.h"
 #include "finder/DegisiklikGirdisi.h"
 #include "finder/RezervasyonSayimi.h"
-
-#include <QSet>
+#include "finder/Tahsilat.h"
 
 using namespace Qt::StringLiterals;
 
@@ -134,7 +134,7 @@ void TopluDegisiklik::Bul(const Filtre &filtre)
 }
 
 int TopluDegisiklik::degistir(const Filtre &filtre, bool klonsuz, const QString &ipucu,
-    const QString &set, const QVariantList &setParameters, bool fiyat)
+    const QString &set, const QVariantList &setParameters)
 {
     Connection &db = m_state.connections.DB;
     const SatirKumesi kume = satirKumesi(db.dialect(), filtre, klonsuz);
@@ -147,40 +147,21 @@ int TopluDegisiklik::degistir(const Filtre &filtre, bool klonsuz, const QString 
             QString::number(adet) + u" Adet "_s + ipucu + u" Devam Edilsin mi?"_s))
         return 0;
 
-    struct Satir
-    {
-        qint64 id;
-        QString eskiFiyat;
-    };
-    QList<Satir> satirlar;
     QList<qint64> rezervasyonlar;
     int degisen = 0;
     {
         Transaction tx(db);
-        QSqlQuery q = db.execute(
-            u"SELECT PRG.ID, PRG.RESID, PRG.PERSON_AMOUNT "_s + kume.text(), kume.parameters);
-        QSet<qint64> gorulen;
-        while (q.next()) {
-            satirlar.append({q.value(0).toLongLong(), q.value(2).toString()});
-            const qint64 resId = q.value(1).toLongLong();
-            if (!gorulen.contains(resId)) {
-                gorulen.insert(resId);
-                rezervasyonlar.append(resId);
-            }
-        }
+        QSqlQuery q = db.execute(u"SELECT DISTINCT PRG.RESID "_s + kume.text(), kume.parameters);
+        while (q.next())
+            rezervasyonlar.append(q.value(0).toLongLong());
         q.finish();
         QSqlQuery update = db.execute(guncelleme(db.dialect(), kume, set),
             QVariantList {m_state.FUserId} + setParameters + kume.parameters);
         degisen = update.numRowsAffected();
         update.finish();
+        // The counts follow the live guests; TOTAL stays what was sold, as the payments do.
         RezervasyonSayimi::say(db, rezervasyonlar);
-        RezervasyonSayimi::toplamiDuzelt(db, rezervasyonlar);
         tx.commit();
-    }
-    if (fiyat) {
-        const QString yeni = setParameters.value(0).toString();
-        for (const Satir &s : satirlar)
-            DegisiklikGirdisi::kaydet(m_state, u"BiletFiyat"_s, s.id, s.eskiFiyat, yeni);
     }
     DegisiklikGirdisi::yenile(tBiletToplu);
     return degisen;
@@ -190,16 +171,92 @@ int TopluDegisiklik::SKTarihiDegistir(const Filtre &filtre, const QDate &yeniTar
 {
     if (!tamam(filtre) || !yeniTarih.isValid())
         return 0;
-    return degistir(filtre, true, u"Biletin S.K. Tarihi Değiştirilecek"_s, u"VALIDEND = ?"_s,
-        {yeniTarih}, false);
+    return degistir(
+        filtre, true, u"Biletin S.K. Tarihi Değiştirilecek"_s, u"VALIDEND = ?"_s, {yeniTarih});
 }
 
 int TopluDegisiklik::BiletleriSil(const Filtre &filtre)
 {
     if (!tamam(filtre))
         return 0;
-    return degistir(
-        filtre, true, u"Bilet Silinecek"_s, u"ISDELETED = 1 ,ISDISABLED = 1"_s, {}, false);
+    return degistir(filtre, true, u"Bilet Silinecek"_s, u"ISDELETED = 1 ,ISDISABLED = 1"_s, {});
+}
+
+QString TopluDegisiklik::toplamFarkiSorgusu(const SqlDialect &dialect)
+{
+    return u"UPDATE PACKAGETOUR_RESERVATION SET TOTAL = TOTAL + ?, UPDATEUSER = ?, "
+           "LASTUPDATE_DATE = "_s
+        + dialect.currentDateTime() + u" WHERE ID = ?"_s;
+}
+
+QString TopluDegisiklik::acikHesapFarkiSorgusu(const SqlDialect &dialect)
+{
+    return u"UPDATE PACKAGETOUR_RESERVATION SET PAYMENTOPEN = "_s
+        + dialect.isNull(u"PAYMENTOPEN"_s, u"0"_s) + u" + ?, UPDATEUSER = ?, LASTUPDATE_DATE = "_s
+        + dialect.currentDateTime() + u" WHERE ID = ?"_s;
+}
+
+QString TopluDegisiklik::reddedilenMesaji(const QStringList &satirlar, bool yapildi)
+{
+    return u"Fiyat farkı şu satışların açık hesabına yazılamadığı için biletlerinin fiyatı "_s
+        + (yapildi ? u"değiştirilmedi:"_s : u"değiştirilmeyecek:"_s) + u"\n"_s
+        + satirlar.join(u'\n');
+}
+
+TopluDegisiklik::FiyatPlani TopluDegisiklik::fiyatPlani(
+    Connection &db, const SatirKumesi &kume, qint64 yeniFiyat, bool kilitle)
+{
+    const SqlDialect d = db.dialect();
+    struct Satir
+    {
+        qint64 id, resId, opId, eskiFiyat;
+    };
+    QList<Satir> satirlar;
+    QMap<qint64, qint64> satisFarklari;
+    QSqlQuery q = db.execute(u"SELECT PRG.ID, PRG.RESID, "_s
+            + d.isNull(u"PR.OPERATIONID"_s, u"PR.ID"_s) + u", PRG.PERSON_AMOUNT "_s + kume.text(),
+        kume.parameters);
+    while (q.next()) {
+        const Satir satir {q.value(0).toLongLong(), q.value(1).toLongLong(),
+            q.value(2).toLongLong(), Kurus(q.value(3).toDouble())};
+        satirlar.append(satir);
+        satisFarklari[satir.opId] += yeniFiyat - satir.eskiFiyat;
+    }
+    q.finish();
+
+    FiyatPlani plan;
+    // In key order, as the sale and the refund lock their rows, so that none waits in a circle.
+    for (auto it = satisFarklari.cbegin(); it != satisFarklari.cend(); ++it) {
+        if (kilitle)
+            db.execute(d.lockRowsInKeyOrder(u"PACKAGETOUR_RESERVATION"_s, u"ID"_s, 1), {it.key()});
+        QSqlQuery op = db.execute(u"SELECT PNR, "_s + d.isNull(u"PORTALSELLERID"_s, u"0"_s)
+                + u", "_s + d.isNull(u"PAYMENTOPEN"_s, u"0"_s)
+                + u" FROM PACKAGETOUR_RESERVATION WHERE ID = ?"_s,
+            {it.key()});
+        const qint64 fark = it.value();
+        if (!op.next()) {
+            plan.reddedilenler.insert(
+                it.key(), QString::number(it.key()) + u": satışın ilk satırı bulunamadı."_s);
+            continue;
+        }
+        const QString pnr = op.value(0).toString().trimmed();
+        const qint64 acikHesap = Kurus(op.value(2).toDouble());
+        if (op.value(1).toLongLong() <= 0)
+            plan.reddedilenler.insert(it.key(), pnr + u": satışın acentesi, açık hesabı yok."_s);
+        else if (acikHesap + fark < 0)
+            plan.reddedilenler.insert(it.key(),
+                pnr + u": açık hesabı "_s + TutarMetni(acikHesap) + u", fiyat farkı "_s
+                    + TutarMetni(fark) + u"; açık hesap eksiye düşemez."_s);
+        else if (fark != 0)
+            plan.satisFarklari.insert(it.key(), fark);
+    }
+    for (const Satir &satir : std::as_const(satirlar)) {
+        if (plan.reddedilenler.contains(satir.opId))
+            continue;
+        plan.misafirler.append({satir.id, satir.eskiFiyat});
+        plan.satirFarklari[satir.resId] += yeniFiyat - satir.eskiFiyat;
+    }
+    return plan;
 }
 
 int TopluDegisiklik::FiyatDegistir(const Filtre &filtre, double fiyat)
@@ -207,6 +264,57 @@ int TopluDegisiklik::FiyatDegistir(const Filtre &filtre, double fiyat)
     // A price of 0 or less would pay back on a refund what was never paid.
     if (!tamam(filtre) || !(fiyat > 0))
         return 0;
-    return degistir(
-        filtre, false, u"Biletin Fiyatı Değiştirilecek"_s, u"PERSON_AMOUNT = ?"_s, {fiyat}, true);
+    Connection &db = m_state.connections.DB;
+    const SqlDialect d = db.dialect();
+    const qint64 yeniFiyat = Kurus(fiyat);
+    const SatirKumesi kume = satirKumesi(d, filtre, false);
+    if (sqlGoster)
+        sqlleriGoster(kume);
+    const FiyatPlani once = fiyatPlani(db, kume, yeniFiyat, false);
+    if (!once.reddedilenler.isEmpty())
+        m_state.prompt.message(reddedilenMesaji(once.reddedilenler.values(), false));
+    if (once.misafirler.isEmpty())
+        return 0;
+    if (!m_state.prompt.question(QString::number(once.misafirler.size())
+            + u" Adet Biletin Fiyatı Değiştirilecek Devam Edilsin mi?"_s))
+        return 0;
+
+    FiyatPlani plan;
+    {
+        Transaction tx(db);
+        plan = fiyatPlani(db, kume, yeniFiyat, true);
+        SatirKumesi degisen = kume;
+        if (!plan.reddedilenler.isEmpty()) {
+            degisen.where += satirSonu + u"AND "_s + d.isNull(u"PR.OPERATIONID"_s, u"PR.ID"_s)
+                + u" NOT IN ("_s + QStringList(plan.reddedilenler.size(), u"?"_s).join(u", "_s)
+                + u")"_s;
+            for (qint64 opId : plan.reddedilenler.keys())
+                degisen.parameters << opId;
+        }
+        QSqlQuery update = db.execute(guncelleme(d, degisen, u"PERSON_AMOUNT = ?"_s),
+            QVariantList {m_state.FUserId, Lira(yeniFiyat)} + degisen.parameters);
+        // A ticket used or refunded since the plan was read would leave the differences wrong.
+        if (update.numRowsAffected() != plan.misafirler.size())
+            throw NeskError(
+                u"Biletler bu arada değişti; fiyatlar değiştirilmedi, tekrar deneyiniz."_s);
+        update.finish();
+        for (auto it = plan.satirFarklari.cbegin(); it != plan.satirFarklari.cend(); ++it)
+            db.execute(toplamFarkiSorgusu(d), {Lira(it.value()), m_state.FUserId, it.key()});
+        for (auto it = plan.satisFarklari.cbegin(); it != plan.satisFarklari.cend(); ++it)
+            db.execute(acikHesapFarkiSorgusu(d), {Lira(it.value()), m_state.FUserId, it.key()});
+        tx.commit();
+    }
+    QStringList yeniReddedilenler;
+    for (auto it = plan.reddedilenler.cbegin(); it != plan.reddedilenler.cend(); ++it) {
+        if (!once.reddedilenler.contains(it.key()))
+            yeniReddedilenler << it.value();
+    }
+    if (!yeniReddedilenler.isEmpty())
+        m_state.prompt.message(reddedilenMesaji(yeniReddedilenler, true));
+    const QString yeni = QString::number(Lira(yeniFiyat));
+    for (const FiyatPlani::Misafir &m : std::as_const(plan.misafirler))
+        DegisiklikGirdisi::kaydet(
+            m_state, u"BiletFiyat"_s, m.id, QString::number(Lira(m.eskiFiyat)), yeni);
+    DegisiklikGirdisi::yenile(tBiletToplu);
+    return int(plan.misafirler.size());
 }

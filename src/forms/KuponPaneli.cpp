@@ -79,8 +79,12 @@ void KuponPaneli::kaydet()
     k.COMPAY_TEL = m_ui->txtKTel->text().trimmed();
     k.COMPAY_NAT = m_ui->txtKUyruk->text().trimmed();
     try {
-        if (!m_kupon->Kaydet(k))
+        if (!m_kupon->Kaydet(k)) {
+            // A claim lost to another booth shows the payout that booth recorded.
+            if (m_kupon->kayit()->COMPAY_USERID != k.COMPAY_USERID)
+                goster();
             return;
+        }
     } catch (const NeskError &e) {
         m_state->prompt.error(e.text());
         return;

@@ -87,8 +87,16 @@ void TahsilatPaneli::kaydet()
 {
     islem([this] {
         if (!m_tahsilat->Kaydet(Kurus(m_ui->txtKKarti->value()), Kurus(m_ui->txtNakit->value()),
-                m_ui->cbTaksitSayisi->currentText()))
+                m_ui->cbTaksitSayisi->currentText())) {
+            // A refused save may have found the sale changed on another booth: what it must
+            // add up to is shown anew, the amounts typed stay.
+            if (const std::optional<TahsilatKaydi> &k = m_tahsilat->kayit()) {
+                m_ui->ceAcikHesap->setValue(Lira(k->PAYMENTOPEN));
+                m_ui->ceToplam->setValue(Lira(k->toplam));
+                farkiGoster();
+            }
             return;
+        }
         goster();
         m_ui->beTahsilatPNR->clear();
         m_ui->beTahsilatPNR->setFocus();

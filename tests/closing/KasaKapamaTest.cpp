@@ -2,12 +2,14 @@
 #include "closing/KasaDovizModel.h"
 #include "closing/KasaRaporu.h"
 #include "data/NeskError.h"
+#include "finder/BiletIade.h"
 #include "forms/ReportPreviewWindow.h"
 #include "forms/TFKasaKapama.h"
 #include "forms/TFKasaSayimi.h"
 #include "report/ReportError.h"
 #include "report/ReportOutput.h"
 #include "support/BoothFixture.h"
+#include "support/LedgerBalance.h"
 #include "support/SaleLogic.h"
 #include "support/TestDatabases.h"
 
@@ -122,7 +124,7 @@ protected:
         const double toplam = state().FSepetToplam;
         satis().odeme.setAlan(Odeme::Alan::KKarti, toplam);
         satis().odeme.setTaksitSayisi(0);
-        sat();
+        m_kartOperasyonu = sat();
         return toplam;
     }
     // A guest paying euros with notes above the total; the euros kept after the change.
@@ -135,17 +137,21 @@ protected:
         satis().odeme.setAlan(Odeme::Alan::CurrNakit, verilen);
         const double paraUstu = state().odeme.txtParaUstu;
         EXPECT_LT(paraUstu, 0) << "change is given in euros";
-        sat();
+        m_euroOperasyonu = sat();
         return verilen + paraUstu;
     }
+    // A lira cash refund of part of a line, its total lowered by the same amount in the same
+    // statement, so that the sale's ledger holds.
     void iadeEt(int operation, double tutar)
     {
-        park(u"INSERT INTO PACKAGETOUR_RESERVATION_REFUND (PORTALID, RESID, RESGUESTID, AMOUNT,"
-             " REASON, USERID, BOOTHNO) SELECT 282, R.ID, G.ID, %1, 'İade', %2, 12"
-             " FROM PACKAGETOUR_RESERVATION R JOIN PACKAGETOUR_RESERVATION_GUEST G"
-             " ON G.RESID = R.ID WHERE R.ID = %3 LIMIT 1"_s.arg(tutar)
+        park(u"WITH R AS (UPDATE PACKAGETOUR_RESERVATION SET TOTAL = TOTAL - %1 WHERE ID = %3"
+             " RETURNING ID) INSERT INTO PACKAGETOUR_RESERVATION_REFUND (PORTALID, RESID,"
+             " RESGUESTID, AMOUNT, REASON, USERID, BOOTHNO) SELECT 282, R.ID, G.ID, %1, 'İade',"
+             " %2, 12 FROM R JOIN PACKAGETOUR_RESERVATION_GUEST G ON G.RESID = R.ID"
+             " ORDER BY G.ID LIMIT 1"_s.arg(tutar)
                  .arg(state().FUserId)
                  .arg(operation));
+        EXPECT_TRUE(LedgerBalance::holds(state().connections.DB, operation)) << operation;
     }
     void giderPusulasi(double tutar, const QString &doviz)
     {
@@ -164,8 +170,31 @@ protected:
         return nullptr;
     }
 
+    // Every guest of an operation refunded at the booth, as "Bilet İade" does it.
+    void satisIadeEt(int operation)
+    {
+        Connection &db = state().connections.DB;
+        QList<qint64> misafirler;
+        QSqlQuery q = db.execute(u"SELECT G.ID FROM PACKAGETOUR_RESERVATION_GUEST G"
+                                 " JOIN PACKAGETOUR_RESERVATION R ON R.ID = G.RESID"
+                                 " WHERE R.OPERATIONID = ? ORDER BY G.ID"_s,
+            {operation});
+        while (q.next())
+            misafirler << q.value(0).toLongLong();
+        q.finish();
+        ASSERT_FALSE(misafirler.isEmpty());
+        for (qint64 misafir : misafirler) {
+            QSqlQuery iade = db.execute(BiletIade::sorgu(db.dialect()),
+                {misafir, u"İade"_s, state().FUserId, state().FNeskNo});
+            ASSERT_TRUE(iade.next());
+        }
+        EXPECT_TRUE(LedgerBalance::holds(db, operation)) << operation;
+    }
+
     BoothFixture booth;
     int m_liraOperasyonu = 0;
+    int m_kartOperasyonu = 0;
+    int m_euroOperasyonu = 0;
 
 private:
     std::unique_ptr<SaleLogic> m_sale;
@@ -223,6 +252,33 @@ TEST_F(KasaKapamaTest, ExpectedCashPerCurrencyOfADayOfSales)
                     {k.ID})
                     .toDouble(),
         *k.CASHDIFF, 0.005);
+}
+
+// Refunds count where their money went back: a card sale's against the card total, a euro-cash
+// sale's against the euro drawer (all of the euros kept), neither against the lira drawer.
+TEST_F(KasaKapamaTest, RefundsOfCardAndEuroSalesCountWhereTheMoneyWentBack)
+{
+    const double lira = liraNakitSat();
+    kartlaSat();
+    euroNakitSat();
+    satisIadeEt(m_kartOperasyonu);
+    satisIadeEt(m_euroOperasyonu);
+    EXPECT_DOUBLE_EQ(deger(u"SELECT COUNT(*) FROM PACKAGETOUR_RESERVATION_REFUND"
+                           " WHERE METHOD = 1 AND CURR = 142"_s)
+                         .toDouble(),
+        0);
+
+    KasaKapama kapama(state());
+    kapama.acBugun();
+    ASSERT_TRUE(kapama.Hesapla()) << booth.prompt.messages.join(u'\n').toStdString();
+    const KasaKapamaKaydi &k = kapama.kayit();
+    ASSERT_TRUE(k.ZCASH && k.ZCREDIT);
+    EXPECT_NEAR(*k.ZCASH, lira, 0.005);
+    EXPECT_NEAR(*k.ZCREDIT, 0, 0.005);
+    const KasaDovizSatiri *eur = doviz(kapama, u"EUR"_s);
+    ASSERT_NE(eur, nullptr);
+    ASSERT_TRUE(eur->EXPECTED);
+    EXPECT_NEAR(*eur->EXPECTED, 0, 0.0001);
 }
 
 // Days whose sales are gone go back to 0 instead of keeping an earlier calculation; a cashier

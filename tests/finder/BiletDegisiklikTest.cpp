@@ -7,9 +7,11 @@
 #include "finder/KartDegistirme.h"
 #include "finder/PasifYapma.h"
 #include "finder/YetiskinCocuk.h"
+#include "support/LedgerBalance.h"
 
 #include <chrono>
 #include <future>
+#include <latch>
 #include <thread>
 
 using namespace Qt::StringLiterals;
@@ -82,6 +84,9 @@ TEST_F(BiletDegisiklikTest, ReDatingChangesTheWholeReservationRowInOneStepAndLog
         }
         EXPECT_EQ(sorulanEski, gun().addDays(c.gunFarki));
         EXPECT_EQ(reservation(r.id, u"TOURSTART"_s).toDate(), yeni);
+        // A new date is no new price: what was sold and paid stays.
+        EXPECT_DOUBLE_EQ(reservation(r.id, u"TOTAL"_s).toDouble(), 300);
+        EXPECT_TRUE(LedgerBalance::holds(state().connections.DB, r.id));
         for (qint64 g : r.misafirler)
             EXPECT_EQ(guest(g, u"VALIDEND"_s).toDate(), yeni);
         const QList<QStringList> entries = log(u"BiletTarih"_s);
@@ -326,6 +331,138 @@ TEST_F(BiletDegisiklikTest, ARefundShowsTheProceduresWordsAndIsPaidOnce)
     ASSERT_TRUE(iadeEt(used, u"Neden"_s));
     EXPECT_EQ(prompt().messages, QStringList {u"Kullanılmış bilet veya kart iade edilemez."_s});
     EXPECT_EQ(scalar(again, {used.id}).toInt(), 0);
+}
+
+// The money goes back the way the sale took it: card first, then the open account, then cash
+// in the sale's currency at its own rate (the last of it exactly what is left), the rest lira
+// cash. The refund says what is not lira cash, and the sale's ledger holds after each refund.
+TEST_F(BiletDegisiklikTest, ARefundGoesBackTheWayTheSaleWasPaid)
+{
+    struct Parca
+    {
+        int method, curr;
+        double amount, curramount;
+    };
+    const struct
+    {
+        const char *name;
+        double nakit, kart, acik;
+        QVariant curr; // the cash's currency (49 euro)
+        double curramount;
+        QString ek; // what the first refund's words add
+        QList<Parca> ilk, ikinci; // the refund rows of the 60 and then the 40 guest
+    } cases[] = {
+        {"lira cash", 100, 0, 0, 142, 100, {}, {{1, 142, 60, 60}}, {{1, 142, 40, 40}}},
+        {"card", 0, 100, 0, 142, 0, u" (Kredi kartına: 60,00 TL)"_s, {{2, 142, 60, 60}},
+            {{2, 142, 40, 40}}},
+        {"euro cash", 100, 0, 0, 49, 3, u" (Nakit: 1,80 EUR)"_s, {{1, 49, 60, 1.8}},
+            {{1, 49, 40, 1.2}}},
+        {"card and lira cash", 70, 30, 0, 142, 70, u" (Kredi kartına: 30,00 TL, Nakit: 30,00 TL)"_s,
+            {{2, 142, 30, 30}, {1, 142, 30, 30}}, {{1, 142, 40, 40}}},
+        {"open account", 0, 0, 100, 142, 0, u" (Açık hesaba: 60,00 TL)"_s, {{3, 142, 60, 60}},
+            {{3, 142, 40, 40}}},
+    };
+    Connection &db = state().connections.DB;
+    const auto parcalar = [&](qint64 guestId) {
+        QList<Parca> p;
+        QSqlQuery q
+            = db.execute(u"SELECT METHOD, CURR, AMOUNT, CURRAMOUNT FROM "
+                         "PACKAGETOUR_RESERVATION_REFUND WHERE RESGUESTID = ? ORDER BY ID"_s,
+                {guestId});
+        while (q.next())
+            p.append({q.value(0).toInt(), q.value(1).toInt(), q.value(2).toDouble(),
+                q.value(3).toDouble()});
+        return p;
+    };
+    const auto ayni = [](const QList<Parca> &a, const QList<Parca> &b) {
+        if (a.size() != b.size())
+            return false;
+        for (int i = 0; i < a.size(); ++i) {
+            if (a[i].method != b[i].method || a[i].curr != b[i].curr
+                || qAbs(a[i].amount - b[i].amount) > 1e-9
+                || qAbs(a[i].curramount - b[i].curramount) > 1e-9)
+                return false;
+        }
+        return true;
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        prompt().messages.clear();
+        const Rezervasyon r = rezervasyon({Misafir {u"ADULT"_s, 60}, Misafir {u"CHILD"_s, 40}});
+        db.execute(u"UPDATE PACKAGETOUR_RESERVATION SET PAYMENTCASH = ?, PAYMENTCARD = ?,"
+                   " PAYMENTOPEN = ?, PAYMENTCASH_CURR = ?, PAYMENTCASH_CURRAMOUNT = ?"
+                   " WHERE ID = ?"_s,
+            {c.nakit, c.kart, c.acik, c.curr, c.curramount, r.id});
+        ASSERT_TRUE(LedgerBalance::holds(db, r.id));
+
+        biletOdakla(r);
+        ASSERT_EQ(bul->GetBiletID(), r.misafirler[0]);
+        prompt().inputs.enqueue(u"Yağmur"_s);
+        ASSERT_TRUE(BiletIade(state(), *bul).IadeEt(KartBul::Liste::Bilet));
+        EXPECT_EQ(prompt().messages,
+            QStringList {u"1 adet bilet/kart iade edildi. İade tutarı: 60,00 TL"_s + c.ek});
+        EXPECT_TRUE(ayni(parcalar(r.misafirler[0]), c.ilk));
+        EXPECT_NEAR(LedgerBalance::imbalance(db, r.id), 0, 0.005);
+
+        QSqlQuery q = db.execute(
+            BiletIade::sorgu(db.dialect()), {r.misafirler[1], u"Yağmur"_s, 4, u"12"_s});
+        ASSERT_TRUE(q.next());
+        q.finish();
+        EXPECT_TRUE(ayni(parcalar(r.misafirler[1]), c.ikinci));
+        EXPECT_NEAR(LedgerBalance::imbalance(db, r.id), 0, 0.005);
+    }
+}
+
+// Two booths refund the two lines of one sale at the same moment: the sale's operation row is
+// locked first, so the card is paid back only as far as it paid (60) and the rest goes out in
+// cash, whichever booth comes first.
+TEST_F(BiletDegisiklikTest, TwoBoothsRefundingOneSaleAtOncePayTheCardBackOnce)
+{
+    Connection &db = state().connections.DB;
+    for (int tur = 0; tur < 5; ++tur) {
+        SCOPED_TRACE(tur);
+        // Lines of two products, so that nothing but the sale itself makes the booths wait.
+        const Rezervasyon ilk = rezervasyon({Misafir {u"ADULT"_s, 60}});
+        const Rezervasyon ikinci = rezervasyon({Misafir {u"CHILD"_s, 40}}, KartUrunu);
+        db.execute(u"UPDATE PACKAGETOUR_RESERVATION SET OPERATIONID = ?,"
+                   " PAYMENTCARD = CASE WHEN ID = ? THEN 60 ELSE 0 END,"
+                   " PAYMENTCASH = CASE WHEN ID = ? THEN 40 ELSE 0 END,"
+                   " PAYMENTCASH_CURRAMOUNT = CASE WHEN ID = ? THEN 40 ELSE 0 END"
+                   " WHERE ID IN (?, ?)"_s,
+            {ilk.id, ilk.id, ilk.id, ilk.id, ilk.id, ikinci.id});
+        ASSERT_TRUE(LedgerBalance::holds(db, ilk.id));
+
+        std::latch hazir(2);
+        QString cevaplar[2];
+        const qint64 misafirler[2] = {ilk.misafirler[0], ikinci.misafirler[0]};
+        std::thread giseler[2];
+        for (int b = 0; b < 2; ++b) {
+            giseler[b] = std::thread([&, b] {
+                Connection gise(u"iadeGisesi%1"_s.arg(b));
+                gise.setConnectionString(TestDatabases::instance().parkConnectionString());
+                const QString sql = BiletIade::sorgu(gise.dialect());
+                gise.execute(u"SELECT 1"_s);
+                hazir.arrive_and_wait();
+                QSqlQuery q = gise.execute(sql, {misafirler[b], u"Yağmur"_s, 4, u"12"_s});
+                if (q.next())
+                    cevaplar[b] = q.value(0).toString();
+            });
+        }
+        for (std::thread &t : giseler)
+            t.join();
+        for (const QString &cevap : cevaplar)
+            EXPECT_TRUE(cevap.startsWith(u"1 adet bilet/kart iade edildi."_s))
+                << cevap.toStdString();
+        const auto toplam = [&](int method) {
+            return scalar(u"SELECT COALESCE(SUM(F.AMOUNT), 0) FROM PACKAGETOUR_RESERVATION_REFUND F"
+                          " WHERE F.RESID IN (?, ?) AND F.METHOD = ?"_s,
+                {ilk.id, ikinci.id, method})
+                .toDouble();
+        };
+        EXPECT_DOUBLE_EQ(toplam(2), 60);
+        EXPECT_DOUBLE_EQ(toplam(1), 40);
+        EXPECT_NEAR(LedgerBalance::imbalance(db, ilk.id), 0, 0.005);
+    }
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/SqlText.h"
+#include "data/Transaction.h"
 #include "finder/FinderFixture.h"
 
 #include <QUuid>
@@ -53,11 +54,13 @@ protected:
 
     static QDate gun() { return QDate(2031, 5, 5); }
 
-    // A reservation row of the product with its guests, valid until `gecerlilik`.
+    // A reservation row of the product with its guests, valid until `gecerlilik`: a sale of
+    // its own to the seller, paid in lira cash, so that its payments equal its total.
     Rezervasyon rezervasyon(const QList<Misafir> &misafirler, qint64 urun = BiletUrunu,
         const QDate &gecerlilik = gun(), int resState = 0, int silindi = 0)
     {
         Connection &db = state().connections.DB;
+        Transaction tx(db);
         Rezervasyon r;
         r.pnr = QUuid::createUuid().toString(QUuid::Id128).left(6).toUpper();
         double toplam = 0;
@@ -74,9 +77,12 @@ protected:
             QStringLiteral("INSERT INTO PACKAGETOUR_RESERVATION (PORTALID, PNR, PACKAGETOURID, "
                            "PORTALSELLERID, "
                            "CREATORID, TOURSTART, ADULT, CHILD, BABY, TOTAL, RESSTATEID, "
-                           "ISDELETED, SALECHANNEL) "
-                           "VALUES (282, ?, ?, ?, 4, ?, ?, ?, ?, ?, ?, ?, 1) RETURNING ID"),
-            {r.pnr, urun, Satici, gecerlilik, adult, child, baby, toplam, resState, silindi});
+                           "ISDELETED, SALECHANNEL, BOOTHNO, PAYMENTCASH, PAYMENTCASH_CURR, "
+                           "PAYMENTCASH_CURRAMOUNT, PAYMENTCARD, PAYMENTOPEN) "
+                           "VALUES (282, ?, ?, ?, 4, ?, ?, ?, ?, ?, ?, ?, 1, 12, ?, 142, ?, 0, 0) "
+                           "RETURNING ID"),
+            {r.pnr, urun, Satici, gecerlilik, adult, child, baby, toplam, resState, silindi, toplam,
+                toplam});
         q.next();
         r.id = q.value(0).toLongLong();
         db.execute(
@@ -115,7 +121,18 @@ protected:
                                           "(RESGUESTID, TURNSTILENO) VALUES (?, 3)"),
                     {r.misafirler.last()});
         }
+        tx.commit();
         return r;
+    }
+
+    // How the sale of an operation row was paid (lira cash, card, open account).
+    void odemeYaz(qint64 operationId, double nakit, double kart, double acik)
+    {
+        state().connections.DB.execute(
+            QStringLiteral("UPDATE PACKAGETOUR_RESERVATION SET PAYMENTCASH = ?, "
+                           "PAYMENTCASH_CURRAMOUNT = ?, PAYMENTCARD = ?, PAYMENTOPEN = ? "
+                           "WHERE ID = ?"),
+            {nakit, nakit, kart, acik, operationId});
     }
 
     // The log rows of one action, oldest first: RECID, BEFOREDATA, AFTERDATA.

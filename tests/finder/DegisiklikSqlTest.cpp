@@ -68,10 +68,12 @@ TEST(DegisiklikSqlTest, TheParksServerGetsTheseStatements)
             "= (SELECT COUNT(*) FROM PACKAGETOUR_RESERVATION_GUEST QVR WITH(NOLOCK) WHERE "
             "QVR.RESID = PACKAGETOUR_RESERVATION.ID AND QVR.ISDELETED = 0 AND QVR.[TYPE] = "
             "'GUIDE') WHERE ID = ?"_s},
-        {"total", RezervasyonSayimi::toplamSorgusu(t),
-            u"UPDATE PACKAGETOUR_RESERVATION SET TOTAL = (SELECT ISNULL(SUM(QVR.PERSON_AMOUNT), 0) "
-            "FROM PACKAGETOUR_RESERVATION_GUEST QVR WITH(NOLOCK) WHERE QVR.RESID = "
-            "PACKAGETOUR_RESERVATION.ID AND QVR.ISDELETED = 0) WHERE ID = ?"_s},
+        {"bulk price, row total", TopluDegisiklik::toplamFarkiSorgusu(t),
+            u"UPDATE PACKAGETOUR_RESERVATION SET TOTAL = TOTAL + ?, UPDATEUSER = ?, "
+            "LASTUPDATE_DATE = GETDATE() WHERE ID = ?"_s},
+        {"bulk price, open account", TopluDegisiklik::acikHesapFarkiSorgusu(t),
+            u"UPDATE PACKAGETOUR_RESERVATION SET PAYMENTOPEN = ISNULL(PAYMENTOPEN, 0) + ?, "
+            "UPDATEUSER = ?, LASTUPDATE_DATE = GETDATE() WHERE ID = ?"_s},
         {"receipt of an earlier sale", EskiSatisFisi::sorgu(t),
             u"UPDATE [PACKAGETOUR_RESERVATION] SET REPRINT_RECEIPT = 0 FROM "
             "[PACKAGETOUR_RESERVATION] PR  INNER JOIN PACKAGETOUR_RESERVATION_GUEST PRG  "

@@ -1,8 +1,10 @@
 #include "finder/KuponOdemesi.h"
 #include "finder/FinderFixture.h"
 #include "finder/OrnekSatis.h"
+#include "support/LedgerBalance.h"
 
 #include <QThread>
+#include <latch>
 
 using namespace Qt::StringLiterals;
 
@@ -86,35 +88,43 @@ TEST_F(KuponOdemesiTest, EntriesThatDoNotFitAreRefused)
     EXPECT_EQ(payer(s.operationId(), u"COMPAY_USERID"_s).toInt(), 0);
 }
 
-// Two booths save the same commission at once, each on its own connection: exactly one
-// becomes the first payer, and the row names that one.
-TEST_F(KuponOdemesiTest, TwoBoothsClaimingAtOnceLeaveOneFirstPayer)
+// Two booths pay the same commission at once, each on its own connection: exactly one becomes
+// the first payer and the row holds that booth's payout whole (amount and payee); the other
+// writes nothing and its cashier is told who paid first and how much.
+TEST_F(KuponOdemesiTest, TwoBoothsClaimingAtOnceLeaveOneWholePayout)
 {
     const OrnekSatis s = OrnekSatis::yaz(db(), {100}, 100, 0, 0, 12, 1, 142, u"KUPON10"_s);
     const qint64 id = s.operationId();
+    const QString adlar[2] = {u"Mustafa Şahin"_s, u"Elif Çelik"_s};
     for (int tur = 0; tur < 5; ++tur) {
-        db().execute(u"UPDATE PACKAGETOUR_RESERVATION SET COMPAY_USERID = 0, COMPAY_BOOTHID = NULL"
-                     " WHERE ID = ?"_s,
+        SCOPED_TRACE(tur);
+        db().execute(u"UPDATE PACKAGETOUR_RESERVATION SET COMPAY_USERID = 0, COMPAY_BOOTHID = NULL,"
+                     " COMPAY_AMOUNT = NULL, COMPAY_NAME = NULL WHERE ID = ?"_s,
             {id});
+        bool kaydetti[2] = {false, false};
         bool ilk[2] = {false, false};
         // Each booth has its own state and connection; the connection opens in its thread.
         BoothFixture others[2];
         std::unique_ptr<KuponOdemesi> kuponlar[2];
+        std::latch acildi(2);
         QList<QThread *> threads;
         for (int b = 0; b < 2; ++b) {
             MainState &st = others[b].state();
             st.connections.DB.setConnectionString(TestDatabases::instance().parkConnectionString());
-            st.FUserId = 10 + b;
+            st.FUserId = 5 + b;
             st.FNeskID = 20 + b;
             others[b].prompt.answers << true;
             kuponlar[b] = std::make_unique<KuponOdemesi>(st);
             threads << QThread::create([&, b] {
                 KuponOdemesi &k = *kuponlar[b];
                 k.ac(id, id, u"KUPON10"_s);
+                // Both pages are open on an unpaid commission before either saves.
+                acildi.arrive_and_wait();
                 KuponKaydi girilen = *k.kayit();
-                girilen.COMPAY_AMOUNT = 10 + b;
-                if (k.Kaydet(girilen))
-                    ilk[b] = k.ilkOdemeKaydedildi();
+                girilen.COMPAY_AMOUNT = 200 + b;
+                girilen.COMPAY_NAME = u"Rehber %1"_s.arg(b);
+                kaydetti[b] = k.Kaydet(girilen);
+                ilk[b] = k.ilkOdemeKaydedildi();
                 kuponlar[b].reset();
                 others[b].state().connections.DB.disconnect();
             });
@@ -125,11 +135,22 @@ TEST_F(KuponOdemesiTest, TwoBoothsClaimingAtOnceLeaveOneFirstPayer)
             t->wait();
             delete t;
         }
-        ASSERT_NE(ilk[0], ilk[1]) << "round " << tur;
-        const int winner = ilk[0] ? 0 : 1;
-        EXPECT_EQ(payer(id, u"COMPAY_USERID"_s).toInt(), 10 + winner);
+        ASSERT_NE(kaydetti[0], kaydetti[1]);
+        const int winner = kaydetti[0] ? 0 : 1;
+        const int loser = 1 - winner;
+        EXPECT_TRUE(ilk[winner]);
+        EXPECT_FALSE(ilk[loser]);
+        EXPECT_EQ(payer(id, u"COMPAY_USERID"_s).toInt(), 5 + winner);
         EXPECT_EQ(payer(id, u"COMPAY_BOOTHID"_s).toInt(), 20 + winner);
+        EXPECT_DOUBLE_EQ(payer(id, u"COMPAY_AMOUNT"_s).toDouble(), 200 + winner);
+        EXPECT_EQ(payer(id, u"COMPAY_NAME"_s).toString(), u"Rehber %1"_s.arg(winner));
+        EXPECT_TRUE(others[winner].prompt.messages.isEmpty());
+        EXPECT_EQ(others[loser].prompt.messages,
+            QStringList {KuponOdemesi::oncedenOdendiMesaji(adlar[winner], 200 + winner)});
+        EXPECT_TRUE(LedgerBalance::holds(db(), id));
     }
+    EXPECT_EQ(KuponOdemesi::oncedenOdendiMesaji(u"Elif Çelik"_s, 1200.5),
+        u"Bu kuponun komisyonunu sizden önce Elif Çelik ödemiş: 1.200,50 TL. Kaydınız yapılmadı."_s);
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/Connection.h"
+#include "data/Transaction.h"
 
 #include <QList>
 #include <QSqlQuery>
@@ -29,6 +30,8 @@ struct OrnekSatis
         const QString &promoCode = {})
     {
         OrnekSatis s;
+        // One transaction, so that the sale is stored whole with its payments, as a booth does.
+        Transaction tx(db);
         QSqlQuery b = db.execute(QStringLiteral("INSERT INTO BASKET_PROFILE (UID, PORTALID, "
                                                 "INSTALLMENT) VALUES (gen_random_uuid(), 282, 0)"
                                                 " RETURNING ID"));
@@ -75,6 +78,7 @@ struct OrnekSatis
                     return ids.join(u',');
                 }()),
             {s.operationId()});
+        tx.commit();
         return s;
     }
 };

@@ -1,6 +1,8 @@
 #include "finder/Tahsilat.h"
+#include "finder/BiletIade.h"
 #include "finder/FinderFixture.h"
 #include "finder/OrnekSatis.h"
+#include "support/LedgerBalance.h"
 
 using namespace Qt::StringLiterals;
 
@@ -28,10 +30,17 @@ protected:
         return scalar(
             u"SELECT INSTALLMENT FROM BASKET_PROFILE WHERE ID = ?"_s, {s.basketProfileId});
     }
+    // A guest refunded at the booth, as "Bilet İade" does it; the procedure's words.
+    QString iadeEt(qint64 guestId)
+    {
+        QSqlQuery q
+            = db().execute(BiletIade::sorgu(db().dialect()), {guestId, u"Yağmur"_s, 4, u"12"_s});
+        return q.next() ? q.value(0).toString() : QString();
+    }
 };
 
-// A PNR of any line of the sale leads to the operation row, and the sale's total is the sum
-// of its live lines, whatever the amounts entered.
+// A PNR of any line of the sale leads to the operation row, and the sale's total is what was
+// sold, whatever the amounts entered.
 TEST_F(TahsilatTest, AnyPnrOfTheSaleFindsItsOperationRowAndTotal)
 {
     const OrnekSatis s = OrnekSatis::yaz(db(), {60, 30, 10}, 100, 0);
@@ -44,12 +53,76 @@ TEST_F(TahsilatTest, AnyPnrOfTheSaleFindsItsOperationRowAndTotal)
         EXPECT_EQ(t.kayit()->PAYMENTCARD, 10000);
         EXPECT_EQ(t.kayit()->INSTALLMENT, 3);
     }
-    // A cancelled line no longer counts towards the total.
-    db().execute(
-        u"UPDATE PACKAGETOUR_RESERVATION SET RESSTATEID = 2 WHERE ID = ?"_s, {s.satirlar.at(2).id});
+    // A refunded line still counts what it sold: its total went down by what the refund paid
+    // back, which is recorded.
+    ASSERT_FALSE(iadeEt(s.satirlar.at(2).guestId).isEmpty());
+    ASSERT_EQ(scalar(u"SELECT RESSTATEID FROM PACKAGETOUR_RESERVATION WHERE ID = ?"_s,
+                  {s.satirlar.at(2).id})
+                  .toInt(),
+        2);
     Tahsilat t(state());
     ASSERT_TRUE(t.TahsilatBul(s.satirlar.at(1).pnr));
-    EXPECT_EQ(t.kayit()->toplam, 9000);
+    EXPECT_EQ(t.kayit()->toplam, 10000);
+    EXPECT_EQ(t.kayit()->kartIadesi, 1000);
+    EXPECT_TRUE(LedgerBalance::holds(db(), s.operationId()));
+}
+
+// After a partial refund the payments are matched against what was sold, and never fall below
+// what went back by card or in cash; whatever is saved, the sale's ledger holds.
+TEST_F(TahsilatTest, AfterARefundOnlySavesThatKeepTheLedgerGoThrough)
+{
+    struct Case
+    {
+        const char *name;
+        double card, cash; // as the sale was paid
+        qint64 kart, nakit; // as entered
+        QString message; // empty: saved
+    };
+    const Case cases[] = {
+        {"cash sale kept as it was", 0, 100, 0, 10000, {}},
+        {"cash sale moved partly to card", 0, 100, 6000, 4000, {}},
+        {"cash lowered by the refund", 0, 100, 0, 6000, Tahsilat::tamamlaMesaji()},
+        {"cash below what went back in cash", 0, 100, 7000, 3000,
+            Tahsilat::nakitIadesiMesaji(4000)},
+        {"card sale moved partly to cash", 100, 0, 5000, 5000, {}},
+        {"card lowered by the refund", 100, 0, 6000, 0, Tahsilat::tamamlaMesaji()},
+        {"card below what went back to the card", 100, 0, 3000, 7000,
+            Tahsilat::kartIadesiMesaji(4000)},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const OrnekSatis s = OrnekSatis::yaz(db(), {60, 40}, c.card, c.cash);
+        ASSERT_FALSE(iadeEt(s.satirlar.at(1).guestId).isEmpty());
+        ASSERT_TRUE(LedgerBalance::holds(db(), s.operationId()));
+        booth.prompt.messages.clear();
+        Tahsilat t(state());
+        ASSERT_TRUE(t.TahsilatBul(s.satirlar.first().pnr));
+        EXPECT_EQ(t.kayit()->toplam, 10000);
+        EXPECT_EQ(t.Kaydet(c.kart, c.nakit, u"0"_s), c.message.isEmpty());
+        EXPECT_EQ(
+            booth.prompt.messages, c.message.isEmpty() ? QStringList() : QStringList {c.message});
+        const Odeme op = odeme(s.operationId());
+        EXPECT_DOUBLE_EQ(op.card, c.message.isEmpty() ? Lira(c.kart) : c.card);
+        EXPECT_DOUBLE_EQ(op.cash, c.message.isEmpty() ? Lira(c.nakit) : c.cash);
+        EXPECT_NEAR(LedgerBalance::imbalance(db(), s.operationId()), 0, 0.005);
+    }
+}
+
+// A refund on another booth between finding the sale and saving it is seen under the operation
+// row's lock: the save stops, shows the new amounts, and the next save is checked against them.
+TEST_F(TahsilatTest, ARefundWhileThePageIsOpenIsSeenBeforeSaving)
+{
+    const OrnekSatis s = OrnekSatis::yaz(db(), {60, 40}, 100, 0);
+    Tahsilat t(state());
+    ASSERT_TRUE(t.TahsilatBul(s.satirlar.first().pnr));
+    ASSERT_FALSE(iadeEt(s.satirlar.at(1).guestId).isEmpty());
+    EXPECT_FALSE(t.Kaydet(3000, 7000, u"0"_s));
+    EXPECT_EQ(booth.prompt.messages, QStringList {Tahsilat::degistiMesaji()});
+    EXPECT_EQ(t.kayit()->kartIadesi, 4000);
+    EXPECT_FALSE(t.Kaydet(3000, 7000, u"0"_s));
+    EXPECT_EQ(booth.prompt.messages.last(), Tahsilat::kartIadesiMesaji(4000));
+    EXPECT_DOUBLE_EQ(odeme(s.operationId()).card, 100);
+    EXPECT_TRUE(LedgerBalance::holds(db(), s.operationId()));
 }
 
 TEST_F(TahsilatTest, OnlyBoothSalesOfBooths1To73OnChannel1AreFound)
