@@ -65,7 +65,8 @@ protected:
     {
         park(
             u"UPDATE PACKAGETOUR_RESERVATION SET ISDELETED = 1 WHERE CREATIONDATE = CURRENT_DATE"_s);
-        park(u"DELETE FROM PACKAGETOUR_RESERVATION_REFUND"_s);
+        // Refunds stay with their sales, which they balance; only their day moves away.
+        park(u"UPDATE PACKAGETOUR_RESERVATION_REFUND SET CREATEDATE = CREATEDATE - INTERVAL '400 days'"_s);
         park(u"DELETE FROM PORTAL_EXPENSERECEIPT"_s);
         park(u"DELETE FROM PACKAGETOUR_CASHIER_CLOSE"_s);
         booth.prepareBooth12();
@@ -264,7 +265,7 @@ TEST_F(KasaKapamaTest, RefundsOfCardAndEuroSalesCountWhereTheMoneyWentBack)
     satisIadeEt(m_kartOperasyonu);
     satisIadeEt(m_euroOperasyonu);
     EXPECT_DOUBLE_EQ(deger(u"SELECT COUNT(*) FROM PACKAGETOUR_RESERVATION_REFUND"
-                           " WHERE METHOD = 1 AND CURR = 142"_s)
+                           " WHERE METHOD = 1 AND CURR = 142 AND CREATEDATE >= CURRENT_DATE"_s)
                          .toDouble(),
         0);
 

@@ -4,12 +4,12 @@
 #include "../forms/SaleWindowFixture.h"
 
 #include <QJsonObject>
+#include <QPointer>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QVariant>
 #include <functional>
-
-class QTimer;
 
 // The whole booth on screen: the demo booth 1 of scripts/run (its settings file) shown
 // offscreen and active, its register at a simulator process, every print job a PDF in a folder of
@@ -82,7 +82,8 @@ protected:
 
     SimulatorProcess sim;
     QTemporaryDir pdfKlasoru;
-    QTimer *m_modalTimer = nullptr;
+    // Belongs to the window: gone with it when the program is started again.
+    QPointer<QTimer> m_modalTimer;
 
 private:
     // Starts the window and logs the level-1 cashier in through the login window.

@@ -1,3 +1,4 @@
+#include "data/Transaction.h"
 #include "finder/Tahsilat.h"
 #include "finder/BiletIade.h"
 #include "finder/FinderFixture.h"
@@ -149,10 +150,16 @@ TEST_F(TahsilatTest, OnlyBoothSalesOfBooths1To73OnChannel1AreFound)
 TEST_F(TahsilatTest, SavingPutsThePaymentsOnTheOperationRowAlone)
 {
     const OrnekSatis s = OrnekSatis::yaz(db(), {70, 30}, 0, 100);
-    // A stray payment on the second line, as an earlier save through its PNR left it.
-    db().execute(u"UPDATE PACKAGETOUR_RESERVATION SET PAYMENTCARD = 5, PAYMENTCASH = 5,"
-                 " PAYMENTCASH_CURRAMOUNT = 5 WHERE ID = ?"_s,
-        {s.satirlar.at(1).id});
+    // A stray payment on the second line, as an earlier save through its PNR left it before
+    // the park checked its operations: written past the park's triggers.
+    {
+        Transaction eski(db());
+        db().execute(u"SET LOCAL session_replication_role = replica"_s);
+        db().execute(u"UPDATE PACKAGETOUR_RESERVATION SET PAYMENTCARD = 5, PAYMENTCASH = 5,"
+                     " PAYMENTCASH_CURRAMOUNT = 5 WHERE ID = ?"_s,
+            {s.satirlar.at(1).id});
+        eski.commit();
+    }
     Tahsilat t(state());
     ASSERT_TRUE(t.TahsilatBul(s.satirlar.at(1).pnr));
     ASSERT_TRUE(t.Kaydet(6000, 4000, u"6"_s)) << booth.prompt.messages.join(u'\n').toStdString();

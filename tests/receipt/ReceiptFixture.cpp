@@ -77,7 +77,8 @@ QList<KesilenFis> ReceiptFixture::kayitlar(qint64 operationId)
 {
     QSqlQuery q = state().connections.DB.execute(
         u"SELECT OPERATIONID, RECEIPTINDEX, TOTAL, PAYMENTCASH, PAYMENTCARD, PAYMENTOPEN, BOOTHNO"
-        " FROM PACKAGETOUR_RESERVATION_RECEIPT WHERE OPERATIONID = ? ORDER BY RECEIPTINDEX"_s,
+        " FROM PACKAGETOUR_RESERVATION_RECEIPT WHERE OPERATIONID = ? AND CONFIRMED = 1"
+        " ORDER BY RECEIPTINDEX"_s,
         {operationId});
     QList<KesilenFis> list;
     while (q.next()) {

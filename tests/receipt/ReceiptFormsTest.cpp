@@ -36,7 +36,7 @@ class ReceiptForms : public ReceiptFixture
 
 TEST_F(ReceiptForms, ReprintDialogShowsTheGuestsReceiptAndAllowsItOnlyWithPermission)
 {
-    Satis izinli {{{4931, 1, 10}, {4931, 1, 20}}, 1025.5, 4.5};
+    Satis izinli {{{4931, 1, 10}, {4931, 1, 1020}}, 1025.5, 4.5};
     izinli.yenidenBasimIzni = true;
     const qint64 op = satisKaydet(izinli);
 
@@ -67,7 +67,7 @@ TEST_F(ReceiptForms, ReprintDialogShowsTheGuestsReceiptAndAllowsItOnlyWithPermis
             fiyat = column;
     }
     EXPECT_EQ(columns, QStringList({u"PLU"_s, u"Fiyat"_s}));
-    EXPECT_EQ(grid->model()->index(0, fiyat).data().toString(), u"30,00"_s);
+    EXPECT_EQ(grid->model()->index(0, fiyat).data().toString(), u"1.030,00"_s);
     EXPECT_EQ(child<QLineEdit>(dialog, "txtNakit")->text(), u"1.025,50"_s);
     EXPECT_EQ(child<QLineEdit>(dialog, "txtKKarti")->text(), u"4,50"_s);
     EXPECT_TRUE(child<QPushButton>(dialog, "btnTamam")->isEnabled());

@@ -303,7 +303,7 @@ TEST_F(SatisBelgesiTest, FaturaKesStopsWhenTheDialogIsLeftOrTheCompletionFails)
 TEST_F(SatisBelgesiTest, FaturaKesAfterAFailedReceiptWritesTheStoredBasketProfiles)
 {
     nakitSatis();
-    operasyon = satisKaydet({{{4901, 2, 20}, {4931, 1, 0}}, 40});
+    operasyon = satisKaydet({{{4901, 2, 20}, {4931, 1, 0}}, 20});
     sim.setFault(u"refuse"_s);
     booth.prompt.answers << true;
     belge->fisKesClick();
