@@ -158,7 +158,7 @@ SatisTamamlama::Odemeler SatisTamamlama::odemeleriOku() const
         // Lira cash is one amount, whichever of the two lira fields the cashier typed it in.
         p.dovizNakit = p.nakit;
     else
-        p.dovizNakit = SatisFormat::kurus(paraUstu + p.dovizNakit);
+        p.dovizNakit = paraUstu + p.dovizNakit;
     return p;
 }
 
