@@ -4,8 +4,10 @@
 #include "data/DbError.h"
 
 #include <QAtomicInt>
+#include <QDateTime>
 #include <QSqlDriver>
 #include <QSqlError>
+#include <QTimeZone>
 
 using namespace Qt::StringLiterals;
 
@@ -165,6 +167,27 @@ void Connection::connect()
         if (!query.exec(setup))
             raise(query.lastError());
     }
+    setBoothTimeZone(db);
+}
+
+// The park's dates and times are the booth's wall-clock time. A session in the server's own
+// zone would store a bound date-time, and take its clock, in that zone instead.
+void Connection::setBoothTimeZone(QSqlDatabase &db)
+{
+    const SqlDialect d = dialect();
+    const QString byName = d.sessionTimeZone();
+    if (byName.isEmpty())
+        return;
+    QSqlQuery query(db);
+    if (query.prepare(byName)) {
+        query.addBindValue(QString::fromLatin1(QTimeZone::systemTimeZoneId()));
+        if (query.exec())
+            return;
+    }
+    if (isConnectionLoss(query.lastError()))
+        raise(query.lastError());
+    if (!query.exec(d.sessionTimeZoneOffset(QDateTime::currentDateTime().offsetFromUtc())))
+        raise(query.lastError());
 }
 
 void Connection::disconnect()

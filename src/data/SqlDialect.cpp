@@ -1,5 +1,9 @@
 #include "data/SqlDialect.h"
 
+#include <QDateTime>
+
+#include <cstdlib>
+
 using namespace Qt::StringLiterals;
 
 QString SqlDialect::quoteIdentifier(const QString &name) const
@@ -31,9 +35,35 @@ QString SqlDialect::isNull(const QString &expression, const QString &replacement
              replacement);
 }
 
+namespace {
+
+// "+03:00", "-09:30"
+QString offsetText(int offsetSeconds)
+{
+    const int minutes = std::abs(offsetSeconds) / 60;
+    return QStringLiteral("%1%2:%3")
+        .arg(QChar(offsetSeconds < 0 ? u'-' : u'+'))
+        .arg(minutes / 60, 2, 10, QChar(u'0'))
+        .arg(minutes % 60, 2, 10, QChar(u'0'));
+}
+
+} // namespace
+
 QString SqlDialect::currentDateTime() const
 {
-    return isTSql() ? QStringLiteral("GETDATE()") : QStringLiteral("LOCALTIMESTAMP");
+    // A PostgreSQL session runs in the booth's zone (Connection). A SQL Server session has no
+    // zone and GETDATE() is the server machine's wall clock, so the server's instant is
+    // written in the booth's present offset instead.
+    if (!isTSql())
+        return QStringLiteral("LOCALTIMESTAMP");
+    return QStringLiteral("CAST(SWITCHOFFSET(SYSDATETIMEOFFSET(), '%1') AS DATETIME)")
+        .arg(offsetText(QDateTime::currentDateTime().offsetFromUtc()));
+}
+
+QString SqlDialect::currentDate() const
+{
+    return isTSql() ? u"CAST("_s + currentDateTime() + u" AS DATE)"_s
+                    : QStringLiteral("CURRENT_DATE");
 }
 
 QString SqlDialect::datePart(const QString &part, const QString &expression) const
@@ -109,6 +139,18 @@ QString SqlDialect::sessionSetup() const
 {
     // PostgreSQL has no read-uncommitted level; its read committed is the nearest.
     return isTSql() ? QStringLiteral("SET TRANSACTION ISOLATION LEVEL READ UNCOMMITTED") : QString();
+}
+
+QString SqlDialect::sessionTimeZone() const
+{
+    return isTSql() ? QString() : QStringLiteral("SELECT set_config('TimeZone', ?, false)");
+}
+
+QString SqlDialect::sessionTimeZoneOffset(int offsetSeconds) const
+{
+    if (isTSql())
+        return {};
+    return u"SET TIME ZONE INTERVAL '"_s + offsetText(offsetSeconds) + u"' HOUR TO MINUTE"_s;
 }
 
 QString SqlDialect::lockRowsInKeyOrder(
