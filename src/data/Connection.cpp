@@ -1,5 +1,6 @@
 #include "data/Connection.h"
 
+#include "data/CLibraryLocale.h"
 #include "data/ConnectionString.h"
 #include "data/DbError.h"
 
@@ -158,7 +159,10 @@ void Connection::connect()
     QSqlDatabase db = QSqlDatabase::database(m_qtName, false);
     if (db.isOpen())
         return;
-    if (!db.open())
+    useNeutralCLibraryLocale();
+    const bool opened = db.open();
+    useNeutralCLibraryLocale();
+    if (!opened)
         throw DbError(u"Bağlantı kurulamadı: %1"_s.arg(errorText(db.lastError())),
                       DbError::Kind::Connection);
     const QString setup = dialect().sessionSetup();

@@ -41,10 +41,9 @@ namespace {
 QString offsetText(int offsetSeconds)
 {
     const int minutes = std::abs(offsetSeconds) / 60;
-    return QStringLiteral("%1%2:%3")
-        .arg(QChar(offsetSeconds < 0 ? u'-' : u'+'))
-        .arg(minutes / 60, 2, 10, QChar(u'0'))
-        .arg(minutes % 60, 2, 10, QChar(u'0'));
+    const auto twoDigits = [](int value) { return QString::number(value).rightJustified(2, u'0'); };
+    return (offsetSeconds < 0 ? u"-"_s : u"+"_s) + twoDigits(minutes / 60) + u':'
+        + twoDigits(minutes % 60);
 }
 
 } // namespace

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <clocale>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -74,6 +76,9 @@ TEST_P(BoothTime, ABoundDateTimeIsStoredAsTheBoothsWallClock)
         EXPECT_EQ(scalar(u"SELECT ANI FROM ZAMAN_PROBE"_s).toDateTime(), an);
         EXPECT_EQ(scalar(u"SELECT COUNT(*) FROM ZAMAN_PROBE WHERE ANI = ?"_s, {an}).toInt(), 1);
     }
+    // The driver took the environment's (Turkish) locale while connecting; the next ODBC
+    // connection and the next xlsx need the neutral one.
+    EXPECT_STREQ(std::setlocale(LC_ALL, nullptr), "C.UTF-8");
 }
 
 INSTANTIATE_TEST_SUITE_P(Roads, BoothTime,

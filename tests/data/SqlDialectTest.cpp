@@ -108,7 +108,8 @@ TEST(DialectClock, IsTheBoothsWallClockOnBothEngines)
     EXPECT_EQ(tsql.currentDateTime(),
         QStringLiteral("CAST(SWITCHOFFSET(SYSDATETIMEOFFSET(), '%1') AS DATETIME)")
             .arg(offsetText));
-    EXPECT_EQ(tsql.currentDate(), u"CAST(" + tsql.currentDateTime() + u" AS DATE)");
+    EXPECT_EQ(tsql.currentDate(),
+        QStringLiteral("CAST(") + tsql.currentDateTime() + QStringLiteral(" AS DATE)"));
     EXPECT_EQ(postgres.currentDateTime(), QStringLiteral("LOCALTIMESTAMP"));
     EXPECT_EQ(postgres.currentDate(), QStringLiteral("CURRENT_DATE"));
 }

@@ -1,5 +1,5 @@
-#include "app/CLibraryLocale.h"
 #include "app/LocalTimeZone.h"
+#include "data/CLibraryLocale.h"
 #include "forms/NeskApplication.h"
 
 #include <QLocale>

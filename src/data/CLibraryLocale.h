@@ -5,5 +5,6 @@
 // matches "DRIVER" with "Driver" through a case mapping in which "i" and "I" are no pair, and
 // libpq reports a lost connection in words the program does not look for. Called once the
 // application object exists, this puts the C libraries back on the neutral locale (UTF-8 kept).
-// What the person sees is unchanged: QLocale reads the environment itself.
+// What the person sees is unchanged: QLocale reads the environment itself. A driver that takes
+// the environment's locale again while it connects (psqlODBC does) is undone by Connection.
 void useNeutralCLibraryLocale();

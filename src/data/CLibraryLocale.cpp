@@ -1,4 +1,4 @@
-#include "app/CLibraryLocale.h"
+#include "data/CLibraryLocale.h"
 
 #include <clocale>
 
