@@ -2,11 +2,12 @@
 #include "app/LocalTimeZone.h"
 #include "app/MainState.h"
 #include "app/RunMode.h"
+#include "data/CLibraryLocale.h"
 #include "erp/AktarimKomutu.h"
+#include "forms/NeskApplication.h"
 #include "forms/TMainForm.h"
 #include "forms/WidgetPrompt.h"
 
-#include <QApplication>
 #include <QDate>
 #include <QFileInfo>
 #include <cstdio>
@@ -19,6 +20,7 @@ namespace {
 int aktarimKomutu(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
+    useNeutralCLibraryLocale();
     QTextStream out(stdout);
     QTextStream err(stderr);
     const AktarimKomutu komut(QCoreApplication::arguments(), QDate::currentDate());
@@ -39,7 +41,8 @@ int main(int argc, char *argv[])
         && AktarimKomutu::istendi(rawArguments))
         return aktarimKomutu(argc, argv);
 
-    QApplication app(argc, argv);
+    NeskApplication app(argc, argv);
+    useNeutralCLibraryLocale();
     QApplication::setApplicationName(u"Orv Nesk"_s);
     QApplication::setApplicationDisplayName(u"Orv Nesk"_s);
 
@@ -47,6 +50,7 @@ int main(int argc, char *argv[])
     // The name the program was started under, not the file a link points to.
     const RunMode mode = RunMode::fromExecutablePath(QFileInfo(arguments.first()).absoluteFilePath());
     WidgetPrompt prompt;
+    app.setPrompt(&prompt);
     MainState state(mode, ConfigStore::defaultAppFolder(QApplication::applicationDirPath()),
                     ConfigStore::defaultConfigIniPath(), prompt);
     TMainForm mainForm(state);

@@ -7,6 +7,7 @@
 #include "data/Prompt.h"
 #include "data/Transaction.h"
 
+#include <QLocale>
 #include <QSqlQuery>
 
 #include <algorithm>
@@ -125,9 +126,18 @@ void KasaKapama::ac(const QDate &tarih, int userId)
     if (!tarihKullaniciSecilebilir()
         && (tarih != QDate::currentDate() || userId != m_state.FUserId))
         m_state.gates.require(AuthorityGates::Gate::ClosingDateUser, m_state.FAdminLevel);
+    const QDate oncekiTarih = m_tarih;
+    const int oncekiKullanici = m_userId;
     m_tarih = tarih;
     m_userId = userId;
-    yukle();
+    try {
+        yukle();
+    } catch (...) {
+        // The closing shown stays the one its entries belong to.
+        m_tarih = oncekiTarih;
+        m_userId = oncekiKullanici;
+        throw;
+    }
     bildir();
 }
 
@@ -329,6 +339,8 @@ bool KasaKapama::Hesapla()
     Connection &db = m_state.connections.DB;
     const KasaKapamaKaydi once = m_kayit;
     WaitCursor wait(m_state.prompt);
+    if (!toplamlarSigiyor(db))
+        return false;
     try {
         Transaction transaction(db);
         kaydet(db);
@@ -358,6 +370,35 @@ bool KasaKapama::Hesapla()
     }
     yukle();
     bildir();
+    return true;
+}
+
+// Each amount fits its column, but the lira row of the drawer holds sums of them in columns
+// as wide as one amount; a sum beyond them is named by its box instead of being left to the
+// database's overflow error.
+bool KasaKapama::toplamlarSigiyor(Connection &db)
+{
+    const KasaKapamaKaydi &k = m_kayit;
+    QSqlQuery q
+        = db.execute(u"SELECT SUM(Nakit) FROM VW_TOUR_SALES_KASA"_s + db.dialect().tableHint()
+                + u" WHERE PORTALID = ? AND KullaniciId = ? AND SatisTarihi = ?"_s,
+            {k.PORTALID, m_userId, m_tarih});
+    const double zNakit = q.next() ? q.value(0).toDouble() : 0;
+    q.finish();
+    // The counts cannot overflow: all eleven at their largest stay below the limit.
+    const std::pair<QString, double> toplamlar[] = {
+        {u"Ara Teslimat Toplamı: ara teslimatlar birlikte"_s, kurus(k.A001 + k.A002 + k.A003)},
+        {u"Kasa Avansı: avans ile Z nakit tutarı birlikte"_s, kurus(k.ADVANCE + zNakit)},
+    };
+    for (const auto &[alan, toplam] : toplamlar) {
+        if (toplam > KasaGirdisi::AzamiTutar) {
+            m_state.prompt.message(alan + u" en fazla "_s
+                + QLocale(QLocale::Turkish, QLocale::Turkey)
+                      .toString(KasaGirdisi::AzamiTutar, 'f', 2)
+                + u" olabilir."_s);
+            return false;
+        }
+    }
     return true;
 }
 

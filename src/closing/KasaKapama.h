@@ -60,7 +60,8 @@ public:
     // Stores the row (a new one first), fetches what the day's sales brought and sets the
     // expected amounts per currency, all in one transaction, then reads everything back.
     // False when another booth saved the same closing meanwhile: the person is told and the
-    // stored closing is loaded.
+    // stored closing is loaded. False too, with the entries kept, when their sums would not fit
+    // the drawer's columns: the person is told which box.
     bool Hesapla();
 
     // Entries made since the closing was last read or saved.
@@ -76,6 +77,7 @@ public:
 
 private:
     void yukle();
+    bool toplamlarSigiyor(Connection &db);
     void kaydet(Connection &db);
     void dovizleriKaydet(Connection &db);
     void zTutarlariniHesapla(Connection &db);

@@ -1,11 +1,14 @@
 #include "data/Connection.h"
 
+#include "data/CLibraryLocale.h"
 #include "data/ConnectionString.h"
 #include "data/DbError.h"
 
 #include <QAtomicInt>
+#include <QDateTime>
 #include <QSqlDriver>
 #include <QSqlError>
+#include <QTimeZone>
 
 using namespace Qt::StringLiterals;
 
@@ -162,7 +165,10 @@ void Connection::connect()
     QSqlDatabase db = QSqlDatabase::database(m_qtName, false);
     if (db.isOpen())
         return;
-    if (!db.open())
+    useNeutralCLibraryLocale();
+    const bool opened = db.open();
+    useNeutralCLibraryLocale();
+    if (!opened)
         throw DbError(u"Bağlantı kurulamadı: %1"_s.arg(errorText(db.lastError())),
                       DbError::Kind::Connection);
     const QString setup = dialect().sessionSetup();
@@ -171,6 +177,27 @@ void Connection::connect()
         if (!query.exec(setup))
             raise(query.lastError());
     }
+    setBoothTimeZone(db);
+}
+
+// The park's dates and times are the booth's wall-clock time. A session in the server's own
+// zone would store a bound date-time, and take its clock, in that zone instead.
+void Connection::setBoothTimeZone(QSqlDatabase &db)
+{
+    const SqlDialect d = dialect();
+    const QString byName = d.sessionTimeZone();
+    if (byName.isEmpty())
+        return;
+    QSqlQuery query(db);
+    if (query.prepare(byName)) {
+        query.addBindValue(QString::fromLatin1(QTimeZone::systemTimeZoneId()));
+        if (query.exec())
+            return;
+    }
+    if (isConnectionLoss(query.lastError()))
+        raise(query.lastError());
+    if (!query.exec(d.sessionTimeZoneOffset(QDateTime::currentDateTime().offsetFromUtc())))
+        raise(query.lastError());
 }
 
 void Connection::disconnect()

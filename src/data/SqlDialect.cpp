@@ -1,5 +1,9 @@
 #include "data/SqlDialect.h"
 
+#include <QDateTime>
+
+#include <cstdlib>
+
 using namespace Qt::StringLiterals;
 
 QString SqlDialect::quoteIdentifier(const QString &name) const
@@ -31,9 +35,34 @@ QString SqlDialect::isNull(const QString &expression, const QString &replacement
              replacement);
 }
 
+namespace {
+
+// "+03:00", "-09:30"
+QString offsetText(int offsetSeconds)
+{
+    const int minutes = std::abs(offsetSeconds) / 60;
+    const auto twoDigits = [](int value) { return QString::number(value).rightJustified(2, u'0'); };
+    return (offsetSeconds < 0 ? u"-"_s : u"+"_s) + twoDigits(minutes / 60) + u':'
+        + twoDigits(minutes % 60);
+}
+
+} // namespace
+
 QString SqlDialect::currentDateTime() const
 {
-    return isTSql() ? QStringLiteral("GETDATE()") : QStringLiteral("LOCALTIMESTAMP");
+    // A PostgreSQL session runs in the booth's zone (Connection). A SQL Server session has no
+    // zone and GETDATE() is the server machine's wall clock, so the server's instant is
+    // written in the booth's present offset instead.
+    if (!isTSql())
+        return QStringLiteral("LOCALTIMESTAMP");
+    return QStringLiteral("CAST(SWITCHOFFSET(SYSDATETIMEOFFSET(), '%1') AS DATETIME)")
+        .arg(offsetText(QDateTime::currentDateTime().offsetFromUtc()));
+}
+
+QString SqlDialect::currentDate() const
+{
+    return isTSql() ? u"CAST("_s + currentDateTime() + u" AS DATE)"_s
+                    : QStringLiteral("CURRENT_DATE");
 }
 
 QString SqlDialect::datePart(const QString &part, const QString &expression) const
@@ -116,6 +145,18 @@ QString SqlDialect::ledgerCheckBeforeCommit() const
     return isTSql() ? QStringLiteral("IF OBJECT_ID(N'SP_PORTAL_LEDGER_CHECK', N'P') IS NOT NULL"
                                      " EXEC SP_PORTAL_LEDGER_CHECK")
                     : QString();
+}
+
+QString SqlDialect::sessionTimeZone() const
+{
+    return isTSql() ? QString() : QStringLiteral("SELECT set_config('TimeZone', ?, false)");
+}
+
+QString SqlDialect::sessionTimeZoneOffset(int offsetSeconds) const
+{
+    if (isTSql())
+        return {};
+    return u"SET TIME ZONE INTERVAL '"_s + offsetText(offsetSeconds) + u"' HOUR TO MINUTE"_s;
 }
 
 QString SqlDialect::lockRowsInKeyOrder(

@@ -26,7 +26,9 @@ public:
     // " WITH(NOLOCK)" after a table name, with the given hints; empty on PostgreSQL.
     QString tableHint(const QString &hints = QStringLiteral("NOLOCK")) const;
     QString isNull(const QString &expression, const QString &replacement) const;
+    // The booth's present wall-clock date-time and date, from the server's clock.
     QString currentDateTime() const;
+    QString currentDate() const;
     // part is YEAR, MONTH, DAY, HOUR, MINUTE or SECOND
     QString datePart(const QString &part, const QString &expression) const;
     // A call of a stored procedure with named parameters bound positionally ("?"), in the
@@ -88,6 +90,13 @@ public:
     // for the commit by itself (SQL Server has no deferred constraints), only in a database
     // that has it. Empty where the database checks at the commit on its own.
     QString ledgerCheckBeforeCommit() const;
+    // Sets the session's time zone to the zone name bound to the one "?", so that the server
+    // reads and writes wall-clock times, and its own clock, in the booth's zone. Empty on
+    // T-SQL, whose sessions have no zone.
+    QString sessionTimeZone() const;
+    // The same with a fixed offset from UTC, for a booth zone the server does not know by
+    // name.
+    QString sessionTimeZoneOffset(int offsetSeconds) const;
 
 private:
     Kind m_kind;

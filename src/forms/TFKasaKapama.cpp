@@ -11,6 +11,8 @@
 #include <QLocale>
 #include <QStyle>
 
+#include <algorithm>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -61,11 +63,11 @@ TFKasaKapama::TFKasaKapama(MainState &state, QWidget *parent)
     }
     connect(m_ui->deTarih, &QDateEdit::dateChanged, this, [this] {
         if (!m_yukleniyor)
-            kullanicilariYukle();
+            tarihDegisti();
     });
     connect(m_ui->cbKullanici, &QComboBox::currentIndexChanged, this, [this] {
         if (!m_yukleniyor)
-            kullaniciSecildi();
+            kullaniciDegisti();
     });
     connect(m_ui->btnHesapla, &QPushButton::clicked, this,
         [this] { eylem([this] { return hesapla(); }); });
@@ -78,11 +80,8 @@ TFKasaKapama::~TFKasaKapama() = default;
 
 void TFKasaKapama::hazirla()
 {
-    m_yukleniyor = true;
-    m_ui->deTarih->setDate(QDate::currentDate());
-    m_yukleniyor = false;
     m_ui->gbTarihKullanici->setEnabled(m_kapama.tarihKullaniciSecilebilir());
-    kullanicilariYukle();
+    ac(QDate::currentDate(), m_state.FUserId);
 }
 
 void TFKasaKapama::goster()
@@ -91,33 +90,57 @@ void TFKasaKapama::goster()
     exec();
 }
 
-void TFKasaKapama::kullanicilariYukle()
+// The day's cashiers and the closing of the one asked for, or of the logged-in user when that
+// one did not sell that day. A database error is shown and the closing shown stays.
+void TFKasaKapama::ac(const QDate &tarih, int userId)
 {
-    const QList<KasaKapama::KullaniciSecenegi> liste = m_kapama.kullanicilar(m_ui->deTarih->date());
-    m_yukleniyor = true;
-    const int onceki = m_ui->cbKullanici->currentData().isValid()
-        ? m_ui->cbKullanici->currentData().toInt()
-        : m_state.FUserId;
-    m_ui->cbKullanici->clear();
-    for (const KasaKapama::KullaniciSecenegi &k : liste)
-        m_ui->cbKullanici->addItem(k.Kullanici, k.Id);
-    const int secili = m_ui->cbKullanici->findData(onceki);
-    m_ui->cbKullanici->setCurrentIndex(
-        secili >= 0 ? secili : m_ui->cbKullanici->findData(m_state.FUserId));
-    m_yukleniyor = false;
-    kullaniciSecildi();
+    eylem([&] {
+        QList<KasaKapama::KullaniciSecenegi> liste = m_kapama.kullanicilar(tarih);
+        const bool listede = std::any_of(liste.cbegin(), liste.cend(),
+            [userId](const KasaKapama::KullaniciSecenegi &k) { return k.Id == userId; });
+        m_kapama.ac(tarih, listede ? userId : m_state.FUserId);
+        m_kullanicilar = std::move(liste);
+        return true;
+    });
+    secimiGoster();
 }
 
-// Another day or cashier: what was entered for the one shown is stored first when the person
-// wants it kept.
-void TFKasaKapama::kullaniciSecildi()
+// The date box and the user list show the closing that is open, whatever was chosen.
+void TFKasaKapama::secimiGoster()
+{
+    m_yukleniyor = true;
+    if (m_kapama.tarih().isValid())
+        m_ui->deTarih->setDate(m_kapama.tarih());
+    m_ui->cbKullanici->clear();
+    for (const KasaKapama::KullaniciSecenegi &k : std::as_const(m_kullanicilar))
+        m_ui->cbKullanici->addItem(k.Kullanici, k.Id);
+    m_ui->cbKullanici->setCurrentIndex(m_ui->cbKullanici->findData(m_kapama.kullaniciId()));
+    m_yukleniyor = false;
+}
+
+// Another day or cashier is opened only when the closing shown may be left: its typed boxes
+// taken and its unsaved entries stored or dropped as the person answers. Otherwise the choice
+// goes back to it.
+bool TFKasaKapama::birakilabilir()
+{
+    return girisleriAl() && eylem([this] { return m_kapama.birakilabilir(); });
+}
+
+void TFKasaKapama::tarihDegisti()
+{
+    if (birakilabilir())
+        ac(m_ui->deTarih->date(), m_kapama.kullaniciId());
+    else
+        secimiGoster();
+}
+
+void TFKasaKapama::kullaniciDegisti()
 {
     const QVariant id = m_ui->cbKullanici->currentData();
-    if (!id.isValid())
-        return;
-    if (girisleriAl())
-        eylem([this] { return m_kapama.birakilabilir(); });
-    m_kapama.ac(m_ui->deTarih->date(), id.toInt());
+    if (id.isValid() && birakilabilir())
+        ac(m_kapama.tarih(), id.toInt());
+    else
+        secimiGoster();
 }
 
 bool TFKasaKapama::eylem(const std::function<bool()> &calistir)
@@ -132,7 +155,7 @@ bool TFKasaKapama::eylem(const std::function<bool()> &calistir)
 
 void TFKasaKapama::reject()
 {
-    if (girisleriAl() && eylem([this] { return m_kapama.birakilabilir(); }))
+    if (birakilabilir())
         QDialog::reject();
 }
 

@@ -43,8 +43,11 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    void kullanicilariYukle();
-    void kullaniciSecildi();
+    void ac(const QDate &tarih, int userId);
+    void secimiGoster();
+    bool birakilabilir();
+    void tarihDegisti();
+    void kullaniciDegisti();
     void goruntule();
     bool alanAl(QLineEdit *kutu);
     bool girisleriAl();
@@ -59,5 +62,7 @@ private:
     KasaSayimModel m_sayimModel;
     TFKasaSayimi *m_sayimFormu = nullptr;
     QList<std::pair<QLineEdit *, KasaKapama::Tutar>> m_tutarKutulari;
+    // The cashiers of the open closing's day, as the user list shows them.
+    QList<KasaKapama::KullaniciSecenegi> m_kullanicilar;
     bool m_yukleniyor = false;
 };

@@ -18,8 +18,7 @@ DovizKurlari::DovizKurlari(MainState &state)
 
 QString DovizKurlari::kurFiltresi(const SqlDialect &dialect)
 {
-    return dialect.isTSql() ? u"PORTALID = 282 AND DATE = CONVERT(DATE,GETDATE())"_s
-                            : u"PORTALID = 282 AND DATE = CURRENT_DATE"_s;
+    return u"PORTALID = 282 AND DATE = "_s + dialect.currentDate();
 }
 
 void DovizKurlari::ac()

@@ -33,9 +33,9 @@ private:
 TEST(LocalTimeZoneTest, PinsTheMachinesZoneOnlyWhenNoneIsSet)
 {
     TzGuard guard;
+    qunsetenv("TZ");
     const QByteArray systemZone = QTimeZone::systemTimeZoneId();
 
-    qunsetenv("TZ");
     pinLocalTimeZone();
     EXPECT_EQ(qgetenv("TZ"), QByteArray(":/etc/localtime"));
     EXPECT_EQ(QTimeZone::systemTimeZoneId(), systemZone);

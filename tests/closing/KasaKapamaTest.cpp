@@ -13,6 +13,7 @@
 #include "support/SaleLogic.h"
 #include "support/TestDatabases.h"
 
+#include <QDateEdit>
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QLineEdit>
@@ -436,6 +437,82 @@ TEST_F(KasaKapamaTest, TheSecondOfTwoSavesIsToldAndReloads)
     EXPECT_TRUE(booth.prompt.messages.isEmpty());
 }
 
+// The database's sessions begin in a zone far from the booth's (TestDatabases): one booth's
+// saves follow each other without being taken for another booth's, and the save time stored is
+// the booth's wall clock.
+TEST_F(KasaKapamaTest, OneBoothsSavesFollowEachOtherInTheBoothsTime)
+{
+    KasaKapama kapama(state());
+    kapama.acBugun();
+    for (int adet = 1; adet <= 3; ++adet) {
+        SCOPED_TRACE(adet);
+        ASSERT_TRUE(kapama.sayimGir(0, QString::number(adet)));
+        EXPECT_TRUE(kapama.Hesapla());
+        EXPECT_TRUE(booth.prompt.messages.isEmpty())
+            << booth.prompt.messages.join(u'\n').toStdString();
+        EXPECT_EQ(kapama.kayit().sayim[0], adet);
+    }
+    const QDateTime kaydedilen = QDateTime::fromString(
+        deger(u"SELECT to_char(CLOSEDATE, 'YYYY-MM-DD\"T\"HH24:MI:SS') FROM "
+              "PACKAGETOUR_CASHIER_CLOSE WHERE ID = ?"_s,
+            {kapama.kayit().ID})
+            .toString(),
+        Qt::ISODate);
+    EXPECT_LT(std::abs(kaydedilen.secsTo(QDateTime::currentDateTime())), 120)
+        << kaydedilen.toString(Qt::ISODate).toStdString();
+}
+
+// Every amount fits its column, but the drawer's lira row holds their sums: a sum beyond it is
+// refused before anything is written, naming the box, and the entries stay to be corrected.
+TEST_F(KasaKapamaTest, SumsBeyondTheDrawersColumnsAreRefusedByTheirBox)
+{
+    const QString azami = u" en fazla 999.999.999.999,99 olabilir."_s;
+    struct Case
+    {
+        const char *ad;
+        bool satisVar;
+        QString A001;
+        QString A002;
+        QString ADVANCE;
+        QString mesaj; // empty: stored
+    };
+    const Case cases[] = {
+        {"interim deliveries overflow together", false, u"500000000000"_s, u"500000000000"_s,
+            u"0"_s, u"Ara Teslimat Toplamı: ara teslimatlar birlikte"_s + azami},
+        {"interim deliveries at the limit", false, u"500000000000"_s, u"499999999999,99"_s, u"0"_s,
+            {}},
+        {"the largest advance with the day's cash", true, u"0"_s, u"0"_s, u"999999999999,99"_s,
+            u"Kasa Avansı: avans ile Z nakit tutarı birlikte"_s + azami},
+        {"the largest advance on a day without cash", false, u"0"_s, u"0"_s, u"999999999999,99"_s,
+            {}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.ad);
+        park(u"DELETE FROM PACKAGETOUR_CASHIER_CLOSE"_s);
+        park(
+            u"UPDATE PACKAGETOUR_RESERVATION SET ISDELETED = 1 WHERE CREATIONDATE = CURRENT_DATE"_s);
+        if (c.satisVar)
+            liraNakitSat();
+        booth.prompt.messages.clear();
+        KasaKapama kapama(state());
+        kapama.acBugun();
+        ASSERT_TRUE(kapama.tutarGir(KasaKapama::Tutar::A001, c.A001));
+        ASSERT_TRUE(kapama.tutarGir(KasaKapama::Tutar::A002, c.A002));
+        ASSERT_TRUE(kapama.tutarGir(KasaKapama::Tutar::ADVANCE, c.ADVANCE));
+        const KasaKapamaKaydi girilen = kapama.kayit();
+        EXPECT_EQ(kapama.Hesapla(), c.mesaj.isEmpty());
+        EXPECT_EQ(
+            booth.prompt.messages, c.mesaj.isEmpty() ? QStringList {} : QStringList {c.mesaj});
+        EXPECT_EQ(deger(u"SELECT COUNT(*) FROM PACKAGETOUR_CASHIER_CLOSE"_s).toInt(),
+            c.mesaj.isEmpty() ? 1 : 0);
+        if (!c.mesaj.isEmpty()) {
+            EXPECT_TRUE(kapama.kaydedilmemisVar());
+            EXPECT_EQ(kapama.kayit().A001, girilen.A001);
+            EXPECT_EQ(kapama.kayit().ADVANCE, girilen.ADVANCE);
+        }
+    }
+}
+
 // The cash report: its template by name when it is missing, the preview with every currency's
 // expected and counted cash, and the designer from level 9.
 TEST_F(KasaKapamaTest, TheCashReportShowsEachCurrencyAndItsDesignerIsGated)
@@ -580,6 +657,94 @@ TEST_F(KasaKapamaTest, ClosingWithUnsavedEntriesAsksFirst)
         const QVariant b200 = deger(u"SELECT B200 FROM PACKAGETOUR_CASHIER_CLOSE"_s, {});
         EXPECT_EQ(b200.isValid() ? b200.toInt() : -1, c.kayitliB200);
     }
+}
+
+// Choosing another day leaves the closing shown only as the person wants: a typed box that is
+// refused keeps the closing; unsaved entries are asked about, and a save that fails keeps them
+// on screen instead of dropping them.
+TEST_F(KasaKapamaTest, AnotherDayIsOpenedOnlyWhenTheEntriesShownAreSettled)
+{
+    const QDate bugun = QDate::currentDate();
+    const QDate dun = bugun.addDays(-1);
+    struct Case
+    {
+        const char *ad;
+        QList<std::pair<QString, QString>> sayim; // the count's edit form
+        QString avans; // typed into "Kasa Avansı", not yet left
+        std::optional<bool> cevap;
+        bool ayrilir;
+        QString mesaj;
+        int kayitliB200; // -1: no row stored
+    };
+    const QString tasma
+        = u"Ara Teslimat Toplamı: ara teslimatlar birlikte en fazla 999.999.999.999,99 olabilir."_s;
+    const Case cases[] = {
+        {"kept", {{u"txtB200"_s, u"6"_s}}, {}, true, true, {}, 6},
+        {"dropped", {{u"txtB200"_s, u"6"_s}}, {}, false, true, {}, -1},
+        {"nothing entered", {}, {}, std::nullopt, true, {}, -1},
+        {"a typed box refused", {{u"txtB200"_s, u"6"_s}}, u"-5"_s, std::nullopt, false,
+            u"Kasa Avansı: tutar eksi olamaz."_s, -1},
+        {"the save fails",
+            {{u"txtB200"_s, u"6"_s}, {u"txtA001"_s, u"500000000000"_s},
+                {u"txtA002"_s, u"500000000000"_s}},
+            {}, true, false, tasma, -1},
+    };
+    state().FAdminLevel = 10;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.ad);
+        park(u"DELETE FROM PACKAGETOUR_CASHIER_CLOSE"_s);
+        booth.prompt.questions.clear();
+        booth.prompt.messages.clear();
+        booth.prompt.answers.clear();
+        TFKasaKapama dialog(state());
+        dialog.hazirla();
+        dialog.show();
+        if (!c.sayim.isEmpty()) {
+            sayimFormunuDoldur(dialog, c.sayim);
+            dialog.sayimFormu().accept();
+        }
+        if (!c.avans.isEmpty())
+            dialog.findChild<QLineEdit *>(u"txtADVANCE"_s)->setText(c.avans);
+        if (c.cevap)
+            booth.prompt.answers.enqueue(*c.cevap);
+        auto *tarih = dialog.findChild<QDateEdit *>(u"deTarih"_s);
+        tarih->setDate(dun);
+
+        EXPECT_EQ(booth.prompt.questions,
+            c.cevap ? QStringList {KasaKapama::kaydedilmemisSorusu()} : QStringList {});
+        EXPECT_EQ(
+            booth.prompt.messages, c.mesaj.isEmpty() ? QStringList {} : QStringList {c.mesaj});
+        EXPECT_EQ(dialog.kapama().tarih(), c.ayrilir ? dun : bugun);
+        EXPECT_EQ(tarih->date(), dialog.kapama().tarih()) << "the box shows the closing open";
+        if (!c.ayrilir) {
+            EXPECT_EQ(dialog.kapama().kayit().sayim[0], 6) << "the entries are still there";
+            EXPECT_TRUE(dialog.kapama().kaydedilmemisVar());
+        }
+        const QVariant b200 = deger(u"SELECT B200 FROM PACKAGETOUR_CASHIER_CLOSE"_s, {});
+        EXPECT_EQ(b200.isValid() ? b200.toInt() : -1, c.kayitliB200);
+    }
+}
+
+// The database failing while another day is chosen is shown, and the dialog stays on the
+// closing it had.
+TEST_F(KasaKapamaTest, ADatabaseErrorWhileChoosingTheDayIsShownAndTheClosingStays)
+{
+    state().FAdminLevel = 10;
+    TFKasaKapama dialog(state());
+    dialog.hazirla();
+    dialog.show();
+    const QString calisan = state().connections.DB.connectionString();
+    state().connections.DB.setConnectionString(
+        u"Provider=PostgreSQL;Data Source=localhost,1;Initial Catalog=YOK;User ID=x;Password=y"_s);
+    auto *tarih = dialog.findChild<QDateEdit *>(u"deTarih"_s);
+    tarih->setDate(QDate::currentDate().addDays(-1));
+    state().connections.DB.setConnectionString(calisan);
+    ASSERT_EQ(booth.prompt.messages.size(), 1);
+    EXPECT_TRUE(booth.prompt.messages.first().startsWith(u"Bağlantı "_s))
+        << booth.prompt.messages.first().toStdString();
+    EXPECT_EQ(dialog.kapama().tarih(), QDate::currentDate());
+    EXPECT_EQ(tarih->date(), QDate::currentDate());
+    EXPECT_EQ(dialog.kapama().kullaniciId(), state().FUserId);
 }
 
 } // namespace

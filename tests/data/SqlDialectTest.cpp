@@ -1,6 +1,9 @@
 #include "data/SqlDialect.h"
 
+#include <QDateTime>
 #include <gtest/gtest.h>
+
+#include <cstdlib>
 
 #include <functional>
 
@@ -37,7 +40,12 @@ const DialectCase dialectCases[] = {
      u" WITH(NOLOCK, INDEX(IX_PNR))", u""},
     {"isnull", [](const SqlDialect &d) { return d.isNull(QStringLiteral("AMOUNT"), QStringLiteral("0")); },
      u"ISNULL(AMOUNT, 0)", u"COALESCE(AMOUNT, 0)"},
-    {"now", [](const SqlDialect &d) { return d.currentDateTime(); }, u"GETDATE()", u"LOCALTIMESTAMP"},
+    {"session zone by name", [](const SqlDialect &d) { return d.sessionTimeZone(); },
+     u"", u"SELECT set_config('TimeZone', ?, false)"},
+    {"session zone east of UTC", [](const SqlDialect &d) { return d.sessionTimeZoneOffset(5 * 3600 + 45 * 60); },
+     u"", u"SET TIME ZONE INTERVAL '+05:45' HOUR TO MINUTE"},
+    {"session zone west of UTC", [](const SqlDialect &d) { return d.sessionTimeZoneOffset(-(3 * 3600 + 30 * 60)); },
+     u"", u"SET TIME ZONE INTERVAL '-03:30' HOUR TO MINUTE"},
     {"date part", [](const SqlDialect &d) { return d.datePart(QStringLiteral("YEAR"), QStringLiteral("CREATEDATE")); },
      u"DATEPART(YEAR, CREATEDATE)", u"CAST(EXTRACT(YEAR FROM CREATEDATE) AS INTEGER)"},
     {"procedure call", [](const SqlDialect &d) {
@@ -87,5 +95,25 @@ INSTANTIATE_TEST_SUITE_P(Constructs, DialectTexts, ::testing::ValuesIn(dialectCa
                                      ch = '_';
                              return name;
                          });
+
+// SQL Server sessions have no zone: the server's instant is written in the booth's present
+// offset, so a server machine kept in UTC still gives the booth's wall clock.
+TEST(DialectClock, IsTheBoothsWallClockOnBothEngines)
+{
+    const int offset = QDateTime::currentDateTime().offsetFromUtc();
+    const int minutes = std::abs(offset) / 60;
+    const QString offsetText = QString(offset < 0 ? u'-' : u'+')
+        + QString::number(minutes / 60).rightJustified(2, u'0') + u':'
+        + QString::number(minutes % 60).rightJustified(2, u'0');
+    const SqlDialect tsql(SqlDialect::Kind::TSql);
+    const SqlDialect postgres(SqlDialect::Kind::PostgreSql);
+    EXPECT_EQ(tsql.currentDateTime(),
+        QStringLiteral("CAST(SWITCHOFFSET(SYSDATETIMEOFFSET(), '%1') AS DATETIME)")
+            .arg(offsetText));
+    EXPECT_EQ(tsql.currentDate(),
+        QStringLiteral("CAST(") + tsql.currentDateTime() + QStringLiteral(" AS DATE)"));
+    EXPECT_EQ(postgres.currentDateTime(), QStringLiteral("LOCALTIMESTAMP"));
+    EXPECT_EQ(postgres.currentDate(), QStringLiteral("CURRENT_DATE"));
+}
 
 } // namespace

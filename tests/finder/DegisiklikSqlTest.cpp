@@ -8,6 +8,7 @@
 #include "finder/TopluDegisiklik.h"
 #include "finder/YenidenYazdir.h"
 #include "finder/YetiskinCocuk.h"
+#include "support/BoothClockSql.h"
 
 #include <gtest/gtest.h>
 
@@ -89,7 +90,7 @@ TEST(DegisiklikSqlTest, TheParksServerGetsTheseStatements)
             "?"_s},
     };
     for (const auto &c : cases)
-        EXPECT_EQ(c.actual, c.expected) << c.name;
+        EXPECT_EQ(c.actual, withBoothClock(c.expected)) << c.name;
     EXPECT_EQ(kume.parameters, (QVariantList {qint64(504), QDate(2031, 5, 5), qint64(4906)}));
 
     const QString print = YenidenYazdir::temelSorgu(t);

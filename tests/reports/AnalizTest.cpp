@@ -294,6 +294,9 @@ TEST_F(AnalizTest, TheExportIsTheExpandedPivotWithNumbers)
     EXPECT_EQ(opened, path);
     const QJsonObject book = readXlsx(path);
     EXPECT_EQ(book[u"freeze"_s].toString(), u"D2"_s);
+    // Numbers of the sheet's own XML are written with a decimal point whatever the locale.
+    EXPECT_NEAR(book[u"widthA"_s].toDouble(), 28.71, 0.01);
+    EXPECT_NEAR(book[u"leftMargin"_s].toDouble(), 0.7, 1e-9);
     const QJsonArray rows = book[u"rows"_s].toArray();
     PivotModeli full = analiz.model;
     full.hepsiniAc();

@@ -52,7 +52,8 @@ protected:
     }
 
     // The workbook as openpyxl reads it: {"freeze": "A2", "rows": [[{"t": type, "v": value,
-    // "f": number format}, ...], ...]}.
+    // "f": number format}, ...], ...], "widthA": width of column A, "leftMargin": inches}.
+    // openpyxl refuses a sheet whose XML numbers carry decimal commas.
     static QJsonObject readXlsx(const QString &path)
     {
         static const char *script = R"(
@@ -60,7 +61,9 @@ import json, sys, openpyxl
 ws = openpyxl.load_workbook(sys.argv[1]).active
 rows = [[{"t": type(c.value).__name__, "v": str(c.value), "f": c.number_format} for c in row]
         for row in ws.iter_rows()]
-print(json.dumps({"freeze": ws.freeze_panes, "title": ws.title, "rows": rows}))
+print(json.dumps({"freeze": ws.freeze_panes, "title": ws.title, "rows": rows,
+                  "widthA": ws.column_dimensions["A"].width,
+                  "leftMargin": ws.page_margins.left}))
 )";
         QProcess python;
         // The system's Python, which the install step gives openpyxl, before any other one on

@@ -107,6 +107,9 @@ TEST_F(SatisListesiTest, TheExportHoldsEveryRowWithItsCellKinds)
     ASSERT_TRUE(liste.ExcelAktar());
     const QJsonObject book = readXlsx(path);
     EXPECT_EQ(book[u"freeze"_s].toString(), u"A2"_s);
+    // Numbers of the sheet's own XML are written with a decimal point whatever the locale.
+    EXPECT_NEAR(book[u"widthA"_s].toDouble(), 24.71, 0.01);
+    EXPECT_NEAR(book[u"leftMargin"_s].toDouble(), 0.7, 1e-9);
     const QJsonArray rows = book[u"rows"_s].toArray();
     ASSERT_EQ(rows.size(), liste.set.recordCount() + 1);
     const QJsonArray header = rows.at(0).toArray();

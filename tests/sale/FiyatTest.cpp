@@ -4,6 +4,7 @@
 #include "data/SqlDialect.h"
 #include "sale/KisiTipi.h"
 #include "sale/SatisFormat.h"
+#include "support/BoothClockSql.h"
 
 using namespace Qt::StringLiterals;
 
@@ -49,7 +50,7 @@ TEST(FiyatSorgusuMetni, TheSessionTagAndThe21ArgumentsInOrder)
 TEST(KurFiltresi, TodaysRowOfPortal282)
 {
     EXPECT_EQ(DovizKurlari::kurFiltresi(SqlDialect(SqlDialect::Kind::TSql)),
-        u"PORTALID = 282 AND DATE = CONVERT(DATE,GETDATE())"_s);
+        withBoothClock(u"PORTALID = 282 AND DATE = CAST(GETDATE() AS DATE)"_s));
 }
 
 class FiyatTest : public SaleFixture

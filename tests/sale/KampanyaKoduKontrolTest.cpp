@@ -3,6 +3,7 @@
 #include "app/MainState.h"
 #include "data/SqlDialect.h"
 #include "sale/KisiTipi.h"
+#include "support/BoothClockSql.h"
 
 #include <QSqlQuery>
 
@@ -67,7 +68,7 @@ TEST(KampanyaKoduSorgulari, TSqlTextsKeepTheParksWordingWithTheCodeBound)
             "@SESSION=?"_s},
     };
     for (const auto &c : cases)
-        EXPECT_EQ(c.actual, c.expected);
+        EXPECT_EQ(c.actual, withBoothClock(c.expected));
 }
 
 TEST(KampanyaKoduSorgulari, TheMobileOperatorCodeSplitsIntoTenAndEight)

@@ -3,6 +3,7 @@
 #include "app/MainState.h"
 #include "data/SqlDialect.h"
 #include "sale/TUrunModel.h"
+#include "support/BoothClockSql.h"
 
 #include <QAbstractItemModelTester>
 
@@ -15,22 +16,23 @@ TEST(UrunSorgusu, TheTSqlTextIsThePark)
     const QString sql = UrunKatalogu::urunSorgusu(
         SqlDialect(SqlDialect::Kind::TSql), u"282"_s, u"12"_s, true, 4, QDate(2026, 12, 15));
     EXPECT_EQ(sql,
-        u"DECLARE @DATE DATE = '2026-12-15'\n"
-        "SELECT T.ID, T.NAME AS URUNADI, T.VALIDPERIOD AS GECERLIGUN, T.PLU, "
-        "T.ISCARDREQUIRED AS KARTMI, C.CODE3 AS DOVIZ\n"
-        "FROM PACKAGETOUR T WITH (NOLOCK)\n"
-        "LEFT JOIN STDCURCODE C WITH (NOLOCK) ON C.ID = T.CURRENCYID\n"
-        "WHERE T.PORTALID = 282\n"
-        "AND (T.SELLFROM <= GETDATE() OR T.SELLFROM IS NULL) AND (T.SELLTO >= GETDATE() OR "
-        "T.SELLTO IS NULL)\n"
-        "AND (T.SEASONFROM <= @DATE OR T.SEASONFROM IS NULL) AND (T.SEASONTO >= @DATE OR "
-        "T.SEASONTO IS NULL)\n"
-        "AND T.QUOTA - ISNULL(T.RESCOUNT, 0) > 0\n"
-        "AND T.ISDISABLED = 0\n"
-        "AND T.BOOTHENABLED = 1\n"
-        "AND T.PLU NOT IN (1,2)\n"
-        "AND T.DESTINATIONLOCATION LIKE '%,12,%'\n"
-        "ORDER BY T.PORTALORDER DESC, T.NAME DESC"_s);
+        withBoothClock(
+            u"DECLARE @DATE DATE = '2026-12-15'\n"
+            "SELECT T.ID, T.NAME AS URUNADI, T.VALIDPERIOD AS GECERLIGUN, T.PLU, "
+            "T.ISCARDREQUIRED AS KARTMI, C.CODE3 AS DOVIZ\n"
+            "FROM PACKAGETOUR T WITH (NOLOCK)\n"
+            "LEFT JOIN STDCURCODE C WITH (NOLOCK) ON C.ID = T.CURRENCYID\n"
+            "WHERE T.PORTALID = 282\n"
+            "AND (T.SELLFROM <= GETDATE() OR T.SELLFROM IS NULL) AND (T.SELLTO >= GETDATE() OR "
+            "T.SELLTO IS NULL)\n"
+            "AND (T.SEASONFROM <= @DATE OR T.SEASONFROM IS NULL) AND (T.SEASONTO >= @DATE OR "
+            "T.SEASONTO IS NULL)\n"
+            "AND T.QUOTA - ISNULL(T.RESCOUNT, 0) > 0\n"
+            "AND T.ISDISABLED = 0\n"
+            "AND T.BOOTHENABLED = 1\n"
+            "AND T.PLU NOT IN (1,2)\n"
+            "AND T.DESTINATIONLOCATION LIKE '%,12,%'\n"
+            "ORDER BY T.PORTALORDER DESC, T.NAME DESC"_s));
 
     const QString plain = UrunKatalogu::urunSorgusu(
         SqlDialect(SqlDialect::Kind::TSql), u"282"_s, u"12"_s, false, 1, QDate(2026, 12, 15));

@@ -3,11 +3,13 @@
 #include "BuildInfo.h"
 
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QFileInfo>
 #include <QProcess>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QTimeZone>
 #include <QUuid>
 #include <stdexcept>
 
@@ -40,6 +42,8 @@ void runOn(const QString &database, const QString &sql)
                                      "running under pg_virtualenv?): "
                                      + db.lastError().text().toStdString());
         QSqlQuery query(db);
+        // The tests' own statements ("CURRENT_DATE") speak for the booth, as the program does.
+        query.exec(u"SET TIME ZONE '%1'"_s.arg(QString::fromLatin1(QTimeZone::systemTimeZoneId())));
         if (!query.exec(sql))
             throw std::runtime_error("test database setup failed: "
                                      + query.lastError().text().toStdString() + " in "
@@ -67,9 +71,20 @@ TestDatabases::TestDatabases()
     const QString binary = QFileInfo(QCoreApplication::applicationFilePath()).baseName();
     m_prefix = u"%1_%2_"_s.arg(binary, QUuid::createUuid().toString(QUuid::Id128).left(8));
     ensureTemplates();
-    for (const QString &catalog : catalogs)
+    for (const QString &catalog : catalogs) {
         admin(u"CREATE DATABASE %1 TEMPLATE %2"_s.arg(quoted(m_prefix + catalog),
                                                       quoted(templatePrefix + catalog)));
+        admin(u"ALTER DATABASE %1 SET timezone TO '%2'"_s.arg(
+            quoted(m_prefix + catalog), serverTimeZone()));
+    }
+}
+
+QString TestDatabases::serverTimeZone()
+{
+    // Whatever zone the server was started in, its sessions begin many hours from the booth
+    // (and in a zone with daylight saving), so that a time that takes the server's side shows.
+    const int boothHours = QDateTime::currentDateTime().offsetFromUtc() / 3600;
+    return boothHours < 6 ? u"Pacific/Auckland"_s : u"America/St_Johns"_s;
 }
 
 TestDatabases::~TestDatabases()
@@ -104,6 +119,10 @@ void TestDatabases::ensureTemplates()
         if (!present) {
             QProcess create;
             create.setProcessChannelMode(QProcess::ForwardedChannels);
+            // The demo's "today" is the booth's.
+            QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+            environment.insert(u"PGTZ"_s, QString::fromLatin1(QTimeZone::systemTimeZoneId()));
+            create.setProcessEnvironment(environment);
             create.start(u"bash"_s, {QStringLiteral(NESK_SOURCE_DIR "/db/create-databases"),
                                      u"--demo"_s, u"--prefix"_s, templatePrefix});
             if (!create.waitForFinished(300000) || create.exitCode() != 0) {

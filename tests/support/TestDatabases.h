@@ -26,6 +26,10 @@ public:
     // Runs SQL directly on one catalogue of this binary, outside the program's own code.
     static void run(const QString &catalog, const QString &sql);
 
+    // The zone the test databases' sessions begin in unless told otherwise: far from the
+    // booth's.
+    static QString serverTimeZone();
+
     ~TestDatabases();
 
 private:

@@ -1,6 +1,7 @@
 #include "app/LocalTimeZone.h"
+#include "data/CLibraryLocale.h"
+#include "forms/NeskApplication.h"
 
-#include <QApplication>
 #include <QLocale>
 #include <gtest/gtest.h>
 
@@ -11,7 +12,8 @@ int main(int argc, char **argv)
     pinLocalTimeZone();
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QLocale::setDefault(QLocale(QLocale::Turkish, QLocale::Turkey));
-    QApplication app(argc, argv);
+    NeskApplication app(argc, argv);
+    useNeutralCLibraryLocale();
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }
