@@ -4,6 +4,7 @@
 #include "data/Prompt.h"
 #include "data/Transaction.h"
 #include "finder/DegisiklikGirdisi.h"
+#include "sale/BekleyenSatis.h"
 
 using namespace Qt::StringLiterals;
 
@@ -22,6 +23,11 @@ QString BiletIade::sorgu(const SqlDialect &dialect)
 bool BiletIade::IadeEt(KartBul::Liste liste)
 {
     const qint64 guestId = liste == KartBul::Liste::Kart ? m_bul.GetKartID() : m_bul.GetBiletID();
+    // A sale still waiting for its receipt is ended without it only by a supervisor.
+    BekleyenSatis bekleyenler(m_state);
+    const std::optional<qint64> bekleyen = bekleyenler.misafirinBekleyenIslemi(guestId);
+    if (bekleyen)
+        m_state.gates.require(AuthorityGates::Gate::BekleyenSatisIadesi, m_state.FAdminLevel);
     const std::optional<QString> cevap
         = m_state.prompt.input(u"İade Et"_s, u"Lütfen İade İşleminizin Nedenini Yazın."_s);
     const QString neden = cevap ? DegisiklikGirdisi::neden(*cevap) : QString();
@@ -29,6 +35,7 @@ bool BiletIade::IadeEt(KartBul::Liste liste)
         return false;
     Connection &db = m_state.connections.DB;
     QString msj;
+    bool bekleyenBitti = false;
     {
         Transaction tx(db);
         const QVariant boothNo = m_state.FNeskNo.isEmpty()
@@ -38,8 +45,11 @@ bool BiletIade::IadeEt(KartBul::Liste liste)
         if (q.next())
             msj = q.value(0).toString();
         q.finish();
+        bekleyenBitti = bekleyen && bekleyenler.iadeEdildiyseKapat(*bekleyen);
         tx.commit();
     }
+    if (bekleyenBitti)
+        m_state.tLog.append({u"BekleyenSatisIade"_s, QString::number(*bekleyen), msj, neden});
     m_state.prompt.message(msj);
     DegisiklikGirdisi::yenile(m_bul.liste(liste));
     return true;

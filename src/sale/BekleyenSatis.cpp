@@ -42,18 +42,35 @@ QString BekleyenSatis::iadeIleKapat(qint64 operationId, const QString &neden)
         if (q.next())
             cevap = q.value(0).toString();
         q.finish();
-        // A refusal (a ticket already used) leaves the sale waiting.
-        QSqlQuery canli = db.execute(u"SELECT COUNT(*) FROM PACKAGETOUR_RESERVATION"
-                                     " WHERE OPERATIONID = ? AND RESSTATEID = 0 AND ISDELETED = 0"_s,
-            {operationId});
-        const bool bitti = canli.next() && canli.value(0).toInt() == 0;
-        canli.finish();
-        if (bitti)
-            kapat(operationId);
+        iadeEdildiyseKapat(operationId);
         tx.commit();
     }
     s.tLog.append({u"BekleyenSatisIade"_s, QString::number(operationId), cevap, neden});
     return cevap;
+}
+
+bool BekleyenSatis::iadeEdildiyseKapat(qint64 operationId)
+{
+    Connection &db = m_state.connections.DB;
+    // A refusal (a ticket already used) or a refund of a part leaves the sale waiting.
+    QSqlQuery canli = db.execute(u"SELECT COUNT(*) FROM PACKAGETOUR_RESERVATION"
+                                 " WHERE OPERATIONID = ? AND RESSTATEID = 0 AND ISDELETED = 0"_s,
+        {operationId});
+    const bool bitti = canli.next() && canli.value(0).toInt() == 0;
+    canli.finish();
+    if (bitti)
+        kapat(operationId);
+    return bitti;
+}
+
+std::optional<qint64> BekleyenSatis::misafirinBekleyenIslemi(qint64 guestId)
+{
+    QSqlQuery q = m_state.connections.DB.execute(
+        u"SELECT B.OPERATIONID FROM PACKAGETOUR_PENDING_RECEIPT B"
+        " JOIN PACKAGETOUR_RESERVATION R ON R.OPERATIONID = B.OPERATIONID"
+        " JOIN PACKAGETOUR_RESERVATION_GUEST G ON G.RESID = R.ID WHERE G.ID = ?"_s,
+        {guestId});
+    return q.next() ? std::optional<qint64>(q.value(0).toLongLong()) : std::nullopt;
 }
 
 std::optional<BekleyenSatis::Kayit> BekleyenSatis::bul()

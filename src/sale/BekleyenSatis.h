@@ -29,6 +29,10 @@ public:
     // reason, in one transaction with the end of its waiting, and logged. The refund's answer;
     // a refund the park refuses leaves the sale waiting.
     QString iadeIleKapat(qint64 operationId, const QString &neden);
+    // Inside a refund's transaction: a sale refunded whole waits no more. True when it ended.
+    bool iadeEdildiyseKapat(qint64 operationId);
+    // The waiting sale (of any booth) a guest row belongs to.
+    std::optional<qint64> misafirinBekleyenIslemi(qint64 guestId);
     // This booth's oldest sale still waiting; a sale refunded whole waits no more.
     std::optional<Kayit> bul();
 

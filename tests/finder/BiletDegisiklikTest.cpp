@@ -466,3 +466,41 @@ TEST_F(BiletDegisiklikTest, TwoBoothsRefundingOneSaleAtOncePayTheCardBackOnce)
 }
 
 } // namespace
+
+// A sale still waiting for its receipt is ended without it only by a supervisor: a cashier's
+// refund is refused; a supervisor's refund of its last guest ends the waiting, logged.
+TEST_F(BiletDegisiklikTest, ASaleWaitingForItsReceiptIsRefundedOnlyByASupervisor)
+{
+    Connection &db = state().connections.DB;
+    const Rezervasyon r = rezervasyon({Misafir {}});
+    db.execute(u"INSERT INTO PACKAGETOUR_PENDING_RECEIPT (OPERATIONID, PORTALID, BOOTHNO, TOTAL)"
+               " SELECT ID, 282, '12', TOTAL FROM PACKAGETOUR_RESERVATION WHERE ID = ?"_s,
+        {r.id});
+    const QString bekleyen
+        = u"SELECT COUNT(*) FROM PACKAGETOUR_PENDING_RECEIPT WHERE OPERATIONID = ?"_s;
+    const int seviye = state().FAdminLevel;
+
+    state().FAdminLevel = 1;
+    biletOdakla(r);
+    try {
+        BiletIade(state(), *bul).IadeEt(KartBul::Liste::Bilet);
+        ADD_FAILURE() << "a cashier refunded a sale waiting for its receipt";
+    } catch (const NeskError &e) {
+        EXPECT_EQ(e.text(), AuthorityGates::refusal(AuthorityGates::Gate::BekleyenSatisIadesi));
+    }
+    EXPECT_EQ(guest(r.misafirler[0], u"ISDELETED"_s).toInt(), 0);
+
+    state().FAdminLevel = seviye;
+    prompt().inputs.enqueue(u"Fiş kesilemedi"_s);
+    ASSERT_TRUE(BiletIade(state(), *bul).IadeEt(KartBul::Liste::Bilet));
+    EXPECT_EQ(guest(r.misafirler[0], u"ISDELETED"_s).toInt(), 1);
+    QSqlQuery kalan = db.execute(bekleyen, {r.id});
+    ASSERT_TRUE(kalan.next());
+    EXPECT_EQ(kalan.value(0).toInt(), 0);
+    kalan.finish();
+    QSqlQuery log = state().connections.dbLog.execute(
+        u"SELECT AFTERDATA FROM STDLOGATTEMPT WHERE ACTION = ? AND RECID = ?"_s,
+        {u"BekleyenSatisIade"_s, QString::number(r.id)});
+    ASSERT_TRUE(log.next());
+    EXPECT_EQ(log.value(0).toString(), u"Fiş kesilemedi"_s);
+}
