@@ -8,31 +8,33 @@
 -- The check is deferred to the commit: a sale writes its rows first and its payments and
 -- operation id later, in one transaction.
 
--- The reservation rows of an operation; a row without an operation id is an operation of its
--- own.
-CREATE FUNCTION portal_operation_rows(operationid bigint)
-    RETURNS SETOF PACKAGETOUR_RESERVATION
-    LANGUAGE sql STABLE AS $$
-    SELECT * FROM PACKAGETOUR_RESERVATION R WHERE R.OPERATIONID = portal_operation_rows.operationid
-    UNION ALL
-    SELECT * FROM PACKAGETOUR_RESERVATION R
-    WHERE R.ID = portal_operation_rows.operationid AND R.OPERATIONID IS NULL
-$$;
-
--- What is out of balance on one operation; no row when it adds up to the kuruş.
+-- What is out of balance on one operation; no row when it adds up to the kuruş. A row without an
+-- operation id is an operation of its own. Written out in PL/pgSQL so that its plans are kept
+-- for the session: it runs for every changed row at every commit.
 CREATE FUNCTION portal_ledger_difference(operationid bigint)
     RETURNS TABLE (PAID numeric, SOLD numeric, REFUNDED numeric)
-    LANGUAGE sql STABLE AS $$
-    SELECT M.PAID, M.SOLD, F.REFUNDED
-    FROM (SELECT COALESCE(SUM(COALESCE(R.PAYMENTCASH, 0) + COALESCE(R.PAYMENTCARD, 0)
-                              + COALESCE(R.PAYMENTOPEN, 0)), 0) AS PAID,
-                 COALESCE(SUM(R.TOTAL), 0) AS SOLD
-          FROM portal_operation_rows(portal_ledger_difference.operationid) R) M
-    CROSS JOIN (SELECT COALESCE(SUM(F.AMOUNT), 0) AS REFUNDED
-                FROM PACKAGETOUR_RESERVATION_REFUND F
-                JOIN portal_operation_rows(portal_ledger_difference.operationid) R
-                  ON R.ID = F.RESID) F
-    WHERE abs(M.PAID - M.SOLD - F.REFUNDED) >= 0.005
+    LANGUAGE plpgsql STABLE AS $$
+#variable_conflict use_column
+DECLARE
+    op bigint := portal_ledger_difference.operationid;
+    paid_sum numeric;
+    sold_sum numeric;
+    refunded_sum numeric;
+BEGIN
+    SELECT COALESCE(SUM(COALESCE(R.PAYMENTCASH, 0) + COALESCE(R.PAYMENTCARD, 0)
+                        + COALESCE(R.PAYMENTOPEN, 0)), 0),
+           COALESCE(SUM(R.TOTAL), 0)
+      INTO paid_sum, sold_sum
+    FROM PACKAGETOUR_RESERVATION R
+    WHERE R.OPERATIONID = op OR (R.ID = op AND R.OPERATIONID IS NULL);
+    SELECT COALESCE(SUM(F.AMOUNT), 0) INTO refunded_sum
+    FROM PACKAGETOUR_RESERVATION_REFUND F
+    JOIN PACKAGETOUR_RESERVATION R ON R.ID = F.RESID
+    WHERE R.OPERATIONID = op OR (R.ID = op AND R.OPERATIONID IS NULL);
+    IF abs(paid_sum - sold_sum - refunded_sum) >= 0.005 THEN
+        RETURN QUERY SELECT paid_sum, sold_sum, refunded_sum;
+    END IF;
+END
 $$;
 
 -- Raises the refusal the booth shows when the operation does not add up.
