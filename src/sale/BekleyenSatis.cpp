@@ -35,10 +35,10 @@ QString BekleyenSatis::iadeIleKapat(qint64 operationId, const QString &neden)
     QString cevap;
     {
         Transaction tx(db);
-        QSqlQuery q = db.execute(db.dialect().procedureCall(u"SP_CANCEL_PACKAGETOUR_RESERVATION"_s,
-                                     {u"@OPERATIONID"_s, u"@REASON"_s, u"@STDUSERID"_s,
-                                         u"@BOOTHNO"_s}),
-            {operationId, neden, s.FUserId, s.FNeskNo});
+        QSqlQuery q
+            = db.execute(db.dialect().procedureCall(u"SP_CANCEL_PACKAGETOUR_RESERVATION"_s,
+                             {u"@OPERATIONID"_s, u"@REASON"_s, u"@STDUSERID"_s, u"@BOOTHNO"_s}),
+                {operationId, neden, s.FUserId, s.FNeskNo});
         if (q.next())
             cevap = q.value(0).toString();
         q.finish();
@@ -98,7 +98,7 @@ QString BekleyenSatis::bekleyenVarMesaji(const Kayit &kayit)
 {
     return u"Bu kasada fişi kesilmemiş bir satış var (İşlem No: %1, Tutar: %2 TL). "
            "Fişi şimdi kesilsin mi?"_s.arg(kayit.operationId)
-        .arg(SatisFormat::toplam(kayit.toplam));
+               .arg(SatisFormat::toplam(kayit.toplam));
 }
 
 QString BekleyenSatis::iadeSorusu()

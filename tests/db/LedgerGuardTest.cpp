@@ -26,9 +26,10 @@ protected:
 
     void newOperation()
     {
-        operation = storeSale({ticketLine(product, 2, 100), ticketLine(product, 1, 50)}, 200, 50, 0);
-        second = scalar(u"SELECT MAX(ID) FROM PACKAGETOUR_RESERVATION WHERE OPERATIONID = ?"_s,
-            {operation})
+        operation
+            = storeSale({ticketLine(product, 2, 100), ticketLine(product, 1, 50)}, 200, 50, 0);
+        second = scalar(
+            u"SELECT MAX(ID) FROM PACKAGETOUR_RESERVATION WHERE OPERATIONID = ?"_s, {operation})
                      .toLongLong();
     }
 
@@ -79,7 +80,7 @@ TEST_F(LedgerGuardTest, ATransactionLeavingAnOperationOutOfBalanceIsRefusedWhole
         {"cash raised alone",
             [this] {
                 sql(u"UPDATE PACKAGETOUR_RESERVATION SET PAYMENTCASH = PAYMENTCASH + 10"
-                      " WHERE ID = ?"_s,
+                    " WHERE ID = ?"_s,
                     {operation});
             },
             true},
@@ -92,8 +93,8 @@ TEST_F(LedgerGuardTest, ATransactionLeavingAnOperationOutOfBalanceIsRefusedWhole
         {"a refund recorded while the total stays",
             [this] {
                 sql(u"INSERT INTO PACKAGETOUR_RESERVATION_REFUND (PORTALID, RESID, RESGUESTID,"
-                      " AMOUNT, REASON, USERID) SELECT 282, G.RESID, G.ID, 50, 'x', 4"
-                      " FROM PACKAGETOUR_RESERVATION_GUEST G WHERE G.RESID = ?"_s,
+                    " AMOUNT, REASON, USERID) SELECT 282, G.RESID, G.ID, 50, 'x', 4"
+                    " FROM PACKAGETOUR_RESERVATION_GUEST G WHERE G.RESID = ?"_s,
                     {second});
             },
             true},
@@ -116,7 +117,7 @@ TEST_F(LedgerGuardTest, ATransactionLeavingAnOperationOutOfBalanceIsRefusedWhole
                 sql(u"UPDATE PACKAGETOUR_RESERVATION SET TOTAL = TOTAL + 10 WHERE ID = ?"_s,
                     {second});
                 sql(u"UPDATE PACKAGETOUR_RESERVATION SET PAYMENTCASH = PAYMENTCASH + 10"
-                      " WHERE ID = ?"_s,
+                    " WHERE ID = ?"_s,
                     {operation});
             },
             false},
@@ -131,14 +132,14 @@ TEST_F(LedgerGuardTest, ATransactionLeavingAnOperationOutOfBalanceIsRefusedWhole
         {"less than half a kuruş off",
             [this] {
                 sql(u"UPDATE PACKAGETOUR_RESERVATION SET PAYMENTCASH = PAYMENTCASH + 0.004"
-                      " WHERE ID = ?"_s,
+                    " WHERE ID = ?"_s,
                     {operation});
             },
             false},
         {"half a kuruş off",
             [this] {
                 sql(u"UPDATE PACKAGETOUR_RESERVATION SET PAYMENTCASH = PAYMENTCASH + 0.005"
-                      " WHERE ID = ?"_s,
+                    " WHERE ID = ?"_s,
                     {operation});
             },
             true},
@@ -153,8 +154,8 @@ TEST_F(LedgerGuardTest, ATransactionLeavingAnOperationOutOfBalanceIsRefusedWhole
             EXPECT_EQ(ledger(operation).toStdString(), before.toStdString());
         } else {
             EXPECT_EQ(refusal, QString());
-            EXPECT_TRUE(scalar(u"SELECT COUNT(*) FROM portal_ledger_difference(?)"_s, {operation})
-                            .toInt()
+            EXPECT_TRUE(
+                scalar(u"SELECT COUNT(*) FROM portal_ledger_difference(?)"_s, {operation}).toInt()
                 == 0);
         }
     }
@@ -166,11 +167,11 @@ TEST_F(LedgerGuardTest, TheRefundProcedureKeepsTheOperationInBalance)
 {
     const QString message = refund({}, second, u"Yağmur"_s);
     EXPECT_TRUE(message.startsWith(u"1 adet bilet/kart iade edildi."_s)) << message.toStdString();
-    EXPECT_EQ(scalar(u"SELECT TOTAL FROM PACKAGETOUR_RESERVATION WHERE ID = ?"_s, {second})
-                  .toDouble(),
+    EXPECT_EQ(
+        scalar(u"SELECT TOTAL FROM PACKAGETOUR_RESERVATION WHERE ID = ?"_s, {second}).toDouble(),
         0.0);
-    EXPECT_EQ(scalar(u"SELECT COUNT(*) FROM portal_ledger_difference(?)"_s, {operation}).toInt(),
-        0);
+    EXPECT_EQ(
+        scalar(u"SELECT COUNT(*) FROM portal_ledger_difference(?)"_s, {operation}).toInt(), 0);
 }
 
 // Old rows of a migrated park may not add up; only what a transaction touches is checked, so a

@@ -31,6 +31,14 @@ protected:
         click(u"btnOdemeAl"_s);
         ASSERT_EQ(page(), u"shtOdeme"_s);
     }
+    // From the payment page back to the sale page, the way a stored sale leaves open.
+    void satisSayfasinaDon()
+    {
+        click(u"btnBilet"_s);
+        click(u"btnSatis"_s);
+        ASSERT_EQ(page(), u"shtSatis"_s);
+        booth.prompt.messages.clear();
+    }
     // The sale on the payment page paid in cash, stored, its receipt refused by the register;
     // its operation.
     int fisiKesilemeyenSatis()
@@ -173,10 +181,8 @@ TEST_F(BadOrderTest, AFailedReceiptThenAGuestMoreThenTheRetryStoresAndRingsUpOnc
     const int op = fisiKesilemeyenSatis();
     ASSERT_GT(op, 0);
 
-    click(u"btnBilet"_s);
-    click(u"btnSatis"_s);
-    ASSERT_EQ(page(), u"shtSatis"_s);
-    booth.prompt.messages.clear();
+    satisSayfasinaDon();
+    ASSERT_FALSE(HasFatalFailure());
     kisi(u"btnYetiskin"_s);
     EXPECT_EQ(booth.prompt.messages, QStringList {SatisKilidi::mesaj()});
     EXPECT_EQ(booth.state().TSepet.first().MIKTAR, 3);
@@ -203,10 +209,8 @@ TEST_F(BadOrderTest, AStoredSaleWithoutItsReceiptIsFinishedAfterARestart)
     const int op = fisiKesilemeyenSatis();
     ASSERT_GT(op, 0);
 
-    click(u"btnBilet"_s);
-    click(u"btnSatis"_s);
-    ASSERT_EQ(page(), u"shtSatis"_s);
-    booth.prompt.messages.clear();
+    satisSayfasinaDon();
+    ASSERT_FALSE(HasFatalFailure());
     booth.prompt.answers.enqueue(false);
     click(u"btnTemizle"_s);
     EXPECT_EQ(booth.prompt.questions.last(), SatisBelgesi::birakmaSorusu());

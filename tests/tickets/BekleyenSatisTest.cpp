@@ -39,12 +39,13 @@ TEST_F(BekleyenSatisTest, ASaleWaitingForItsReceiptBlocksTheNextUntilItIsDone)
                     bekleyenler.iadeIleKapat(op, u"Fiş kesilemedi"_s);
                     ADD_FAILURE() << "a cashier ended a waiting sale";
                 } catch (const NeskError &e) {
-                    EXPECT_EQ(e.text(), u"Yetki Seviyeniz yeterli değildir-Bekleyen Satış İadesi"_s);
+                    EXPECT_EQ(
+                        e.text(), u"Yetki Seviyeniz yeterli değildir-Bekleyen Satış İadesi"_s);
                 }
                 ASSERT_TRUE(bekleyenler.bul().has_value());
                 state().FAdminLevel = 5;
-                EXPECT_TRUE(bekleyenler.iadeIleKapat(op, u"Fiş kesilemedi"_s)
-                                .contains(u"iade edildi"_s));
+                EXPECT_TRUE(
+                    bekleyenler.iadeIleKapat(op, u"Fiş kesilemedi"_s).contains(u"iade edildi"_s));
                 state().FAdminLevel = seviye;
                 QSqlQuery log = state().connections.dbLog.execute(
                     u"SELECT AFTERDATA FROM STDLOGATTEMPT WHERE ACTION = ? AND RECID = ?"_s,

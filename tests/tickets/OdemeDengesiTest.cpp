@@ -25,9 +25,7 @@ TEST_F(OdemeDengesiTest, AnUnderpaidSaleIsRefusedBeforeAnythingIsStored)
         {"the agency's open account below the total",
             [this] { satis().odeme.setAlan(Odeme::Alan::Diger, 10); }},
         {"cash a kuruş short",
-            [this] {
-                satis().odeme.setAlan(Odeme::Alan::Nakit, state().FSepetToplam - 0.01);
-            }},
+            [this] { satis().odeme.setAlan(Odeme::Alan::Nakit, state().FSepetToplam - 0.01); }},
         {"card and cash short together",
             [this] {
                 satis().odeme.setAlan(Odeme::Alan::KKarti, 100);
@@ -113,8 +111,8 @@ TEST_F(OdemeDengesiTest, GuestsAreChargedTheirKurusSharesAndARefundOfAllLeavesZe
                              .toString();
     EXPECT_TRUE(iade.startsWith(u"3 adet bilet/kart iade edildi. İade tutarı: 100,00 TL"_s))
         << iade.toStdString();
-    EXPECT_EQ(deger(u"SELECT TOTAL FROM PACKAGETOUR_RESERVATION WHERE ID = ?"_s, {op}).toDouble(),
-        0.0);
+    EXPECT_EQ(
+        deger(u"SELECT TOTAL FROM PACKAGETOUR_RESERVATION WHERE ID = ?"_s, {op}).toDouble(), 0.0);
     EXPECT_EQ(deger(u"SELECT COUNT(*) FROM portal_ledger_difference(?)"_s, {op}).toInt(), 0);
 }
 
