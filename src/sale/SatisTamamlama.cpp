@@ -154,11 +154,8 @@ SatisTamamlama::Odemeler SatisTamamlama::odemeleriOku() const
     const double kalan = m_state.FSepetToplam - (o.txtNakit + o.txtKKarti + o.txtDiger);
     if (p.nakit > 0 && std::round(kalan * 100.0) <= 0)
         p.nakit = SatisFormat::kurus(m_state.FSepetToplam - o.txtKKarti - o.txtDiger);
-    if (kod == u"TRY"_s)
-        // Lira cash is one amount, whichever of the two lira fields the cashier typed it in.
-        p.dovizNakit = p.nakit;
-    else
-        p.dovizNakit = paraUstu + p.dovizNakit;
+    // Lira cash is one amount, whichever of the two lira fields the cashier typed it in.
+    p.dovizNakit = kod == u"TRY"_s ? p.nakit : paraUstu + p.dovizNakit;
     return p;
 }
 
