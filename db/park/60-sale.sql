@@ -463,6 +463,20 @@ CREATE FUNCTION sp_res_list_receipt(operationid bigint DEFAULT NULL)
     ORDER BY S.ID
 $$;
 
+-- One way a refunded guest's money went back (METHOD 1 cash, 2 card, 3 open account; CURR the
+-- currency id, 142 lira, and CURRAMOUNT the amount in it); the new refund row's id.
+CREATE FUNCTION portal_refund_row(portalid integer, resid bigint, resguestid bigint,
+                                  amount numeric, reason text, userid integer, boothno integer,
+                                  method smallint, curr integer, curramount numeric)
+    RETURNS bigint
+    LANGUAGE sql AS $$
+    INSERT INTO PACKAGETOUR_RESERVATION_REFUND (PORTALID, RESID, RESGUESTID, AMOUNT, REASON,
+                                                USERID, BOOTHNO, METHOD, CURR, CURRAMOUNT)
+    VALUES (portalid, resid, resguestid, amount, reason, userid, boothno, method, curr,
+            curramount)
+    RETURNING ID
+$$;
+
 -- Refund at a booth: of one guest (TICKETID, the guest row id), of a reservation row (RESID)
 -- or of a whole operation (OPERATIONID). Used, already refunded or foreign rows are refused;
 -- a refund marks the guests deleted and disabled with the reason, takes them off their
@@ -501,7 +515,6 @@ DECLARE
     cash_left numeric;
     curr_left numeric;
     curr_part numeric;
-    new_id bigint;
 BEGIN
     IF refund_reason = '' THEN
         RETURN QUERY SELECT 'İade nedeni yazılmadan iade yapılamaz.'::text;
@@ -592,27 +605,21 @@ BEGIN
           INTO back
         FROM PACKAGETOUR_RESERVATION_REFUND F
         JOIN PACKAGETOUR_RESERVATION R ON R.ID = F.RESID
-        WHERE COALESCE(R.OPERATIONID, R.ID) = g.OPID;
+        WHERE R.OPERATIONID = g.OPID OR (R.ID = g.OPID AND R.OPERATIONID IS NULL);
 
         rest := g.PERSON_AMOUNT;
         part := LEAST(rest, GREATEST(paid.card - back.card, 0));
         IF part > 0 THEN
-            INSERT INTO PACKAGETOUR_RESERVATION_REFUND (PORTALID, RESID, RESGUESTID, AMOUNT, REASON,
-                                                        USERID, BOOTHNO, METHOD, CURR, CURRAMOUNT)
-            VALUES (g.PORTALID, g.RESID, g.ID, part, refund_reason, stduserid,
-                    sp_cancel_packagetour_reservation.boothno, 2, 142, part)
-            RETURNING ID INTO new_id;
-            refund_ids := refund_ids || new_id;
+            refund_ids := refund_ids || portal_refund_row(g.PORTALID, g.RESID, g.ID, part,
+                refund_reason, stduserid, sp_cancel_packagetour_reservation.boothno,
+                2::smallint, 142, part);
             rest := rest - part;
         END IF;
         part := LEAST(rest, GREATEST(paid.open - back.open, 0));
         IF part > 0 THEN
-            INSERT INTO PACKAGETOUR_RESERVATION_REFUND (PORTALID, RESID, RESGUESTID, AMOUNT, REASON,
-                                                        USERID, BOOTHNO, METHOD, CURR, CURRAMOUNT)
-            VALUES (g.PORTALID, g.RESID, g.ID, part, refund_reason, stduserid,
-                    sp_cancel_packagetour_reservation.boothno, 3, 142, part)
-            RETURNING ID INTO new_id;
-            refund_ids := refund_ids || new_id;
+            refund_ids := refund_ids || portal_refund_row(g.PORTALID, g.RESID, g.ID, part,
+                refund_reason, stduserid, sp_cancel_packagetour_reservation.boothno,
+                3::smallint, 142, part);
             rest := rest - part;
         END IF;
         IF paid.curr <> 142 THEN
@@ -622,24 +629,17 @@ BEGIN
             IF part > 0 AND curr_left > 0 THEN
                 curr_part := CASE WHEN part >= cash_left THEN curr_left
                                   ELSE LEAST(round(part * curr_left / cash_left, 2), curr_left) END;
-                INSERT INTO PACKAGETOUR_RESERVATION_REFUND (PORTALID, RESID, RESGUESTID, AMOUNT,
-                                                            REASON, USERID, BOOTHNO, METHOD, CURR,
-                                                            CURRAMOUNT)
-                VALUES (g.PORTALID, g.RESID, g.ID, part, refund_reason, stduserid,
-                        sp_cancel_packagetour_reservation.boothno, 1, paid.curr, curr_part)
-                RETURNING ID INTO new_id;
-                refund_ids := refund_ids || new_id;
+                refund_ids := refund_ids || portal_refund_row(g.PORTALID, g.RESID, g.ID, part,
+                    refund_reason, stduserid, sp_cancel_packagetour_reservation.boothno,
+                    1::smallint, paid.curr, curr_part);
                 rest := rest - part;
             END IF;
         END IF;
         -- Lira cash: the rest, and a guest of no price, so that every refunded guest has a row.
         IF rest > 0 OR rest = g.PERSON_AMOUNT THEN
-            INSERT INTO PACKAGETOUR_RESERVATION_REFUND (PORTALID, RESID, RESGUESTID, AMOUNT, REASON,
-                                                        USERID, BOOTHNO, METHOD, CURR, CURRAMOUNT)
-            VALUES (g.PORTALID, g.RESID, g.ID, rest, refund_reason, stduserid,
-                    sp_cancel_packagetour_reservation.boothno, 1, 142, rest)
-            RETURNING ID INTO new_id;
-            refund_ids := refund_ids || new_id;
+            refund_ids := refund_ids || portal_refund_row(g.PORTALID, g.RESID, g.ID, rest,
+                refund_reason, stduserid, sp_cancel_packagetour_reservation.boothno,
+                1::smallint, 142, rest);
         END IF;
         refunded_count := refunded_count + 1;
         refunded_total := refunded_total + g.PERSON_AMOUNT;
