@@ -5,7 +5,7 @@
 #include "data/Connection.h"
 #include "data/Prompt.h"
 #include "finder/ResimSikistirma.h"
-#include "tickets/ResimKaydet.h"
+#include "sale/ResimKaydet.h"
 
 #include <QImage>
 #include <QRandomGenerator>

@@ -1,7 +1,7 @@
 // Adding one guest to the basket (session tag, price function, post, totals) against the
 // demo park, and recomputing the totals of a 50-row basket. The add reports how many
 // statements the server ran per guest (from its transaction counter).
-#include "sale/KisiTipi.h"
+#include "booth/KisiTipi.h"
 #include "sale/SatisEkrani.h"
 #include "support/BoothFixture.h"
 

@@ -9,11 +9,11 @@
 // sales (target: growth after the first sale at most 5 MB), and the mean time of a sale over
 // the first and the last hundred, which should not drift as the day goes on (target: under
 // 40 ms).
+#include "app/ui/TMainForm.h"
 #include "fiscal/SimulatorProcess.h"
-#include "forms/TMainForm.h"
-#include "forms/TUrunTile.h"
-#include "forms/TUrunTileControl.h"
 #include "sale/SatisTamamlama.h"
+#include "sale/ui/TUrunTile.h"
+#include "sale/ui/TUrunTileControl.h"
 #include "support/BoothFixture.h"
 
 #include <QAbstractButton>

@@ -2,18 +2,18 @@
 
 #include "app/ConfigStore.h"
 #include "app/RunMode.h"
+#include "booth/KartOkuyucu.h"
+#include "booth/OdemeDurumu.h"
+#include "booth/SatisSecimleri.h"
+#include "booth/TFaturaKaydi.h"
+#include "booth/TSepetKaydi.h"
+#include "booth/TUrunKaydi.h"
+#include "booth/TYazarKasa.h"
+#include "booth/YazarKasaAyarlari.h"
 #include "data/AuthorityGates.h"
 #include "data/Connections.h"
 #include "data/OperationLog.h"
 #include "data/Queries.h"
-#include "fiscal/TFaturaKaydi.h"
-#include "fiscal/TYazarKasa.h"
-#include "fiscal/YazarKasaAyarlari.h"
-#include "sale/OdemeDurumu.h"
-#include "sale/SatisSecimleri.h"
-#include "sale/TSepetKaydi.h"
-#include "sale/TUrunKaydi.h"
-#include "tickets/KartOkuyucu.h"
 
 #include <QList>
 #include <QString>

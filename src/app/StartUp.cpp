@@ -1,11 +1,11 @@
 #include "app/StartUp.h"
 
 #include "app/MainState.h"
+#include "booth/OkuyucuKutuphanesi.h"
 #include "data/DbError.h"
 #include "data/Prompt.h"
 #include "data/SqlText.h"
 #include "data/Workstation.h"
-#include "tickets/OkuyucuKutuphanesi.h"
 
 #include <QDir>
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "finder/ColumnKind.h"
+
 #include <QDate>
 #include <QString>
 #include <QVariant>
@@ -10,8 +12,6 @@
 // The criteria a grid's filter row holds: a tree of lists joined by AND or OR, whose leaves
 // compare one column with typed or picked values. GridFilterSql turns it into SQL text.
 
-// How a column's values are written into SQL.
-enum class ColumnKind { Text, Integer, Float, Boolean, Date, DateTime };
 
 enum class FilterOperator {
     Equal,

@@ -27,20 +27,7 @@ ColumnKind FinderList::columnKind(const QString &field) const
     if (m_definition.flagColumns.contains(field, Qt::CaseInsensitive))
         return ColumnKind::Boolean;
     const int index = set.isActive() ? set.fieldIndex(field) : -1;
-    if (index < 0)
-        return ColumnKind::Text;
-    const FieldDef &f = set.field(index);
-    if (f.type.id() == QMetaType::Bool)
-        return ColumnKind::Boolean;
-    if (f.type.id() == QMetaType::QDate)
-        return ColumnKind::Date;
-    if (f.isDateTime())
-        return ColumnKind::DateTime;
-    if (f.isFloat())
-        return ColumnKind::Float;
-    if (f.isInteger())
-        return ColumnKind::Integer;
-    return ColumnKind::Text;
+    return columnKindOf(index < 0 ? nullptr : &set.field(index), {});
 }
 
 void FinderList::reopen()

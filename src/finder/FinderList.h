@@ -2,6 +2,7 @@
 
 #include "data/ddset/TDDSet.h"
 #include "finder/FilterCriteria.h"
+#include "finder/FilterGridList.h"
 
 #include <QStringList>
 #include <functional>
@@ -10,7 +11,7 @@
 // first, with the columns the grid shows, the search condition and the grid filter. Without
 // a grid filter it reads the newest 100 rows; a grid filter lifts the limit, so that the
 // database evaluates it over every row.
-class FinderList
+class FinderList : public FilterGridList
 {
 public:
     struct Definition
@@ -35,21 +36,17 @@ public:
     // sales, or empty.
     std::function<QString()> subeKosulu;
 
-    ColumnKind columnKind(const QString &field) const;
+    RecordSet &rows() override { return set; }
+    ColumnKind columnKind(const QString &field) const override;
+    QStringList visibleColumns() const override { return m_definition.visibleColumns; }
     // The search condition (eFilter); the list reopens.
     void ara(const QString &condition);
     // The grid filter (EFilterUser): reopens only when the text changed. Errors while opening
     // propagate; the list keeps its old rows or stays closed.
     void filitrele(const QString &gridFilter);
     // The distinct values of a column among the rows the list holds, sorted, at most 100.
-    QVariantList farkliDegerler(const QString &field) const;
-
-    struct Gorunum
-    {
-        bool ustuCizili = false; // disabled
-        bool kirmizi = false; // used ticket, blacklisted card holder
-    };
-    Gorunum gorunum(int row) const;
+    QVariantList farkliDegerler(const QString &field) const override;
+    Gorunum gorunum(int row) const override;
 
     // The focused row (the set's current record) and one of its values.
     bool odakVar() const { return set.isActive() && !set.isEmpty() && set.recNo() >= 0; }

@@ -5,7 +5,7 @@
 #include "data/Prompt.h"
 #include "data/Transaction.h"
 #include "sale/KaraListe.h"
-#include "tickets/ResimKaydet.h"
+#include "sale/ResimKaydet.h"
 
 #include <QFileInfo>
 #include <QImageReader>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "finder/MisafirDetayi.h"
-#include "tickets/ResimKaydet.h"
+#include "sale/ResimKaydet.h"
 
 #include <QImage>
 #include <optional>

@@ -2,7 +2,7 @@
 
 #include "data/Connection.h"
 #include "data/Prompt.h"
-#include "tickets/ResimKaydet.h"
+#include "sale/ResimKaydet.h"
 
 #include <QDate>
 #include <QDir>

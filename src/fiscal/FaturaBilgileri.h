@@ -1,6 +1,6 @@
 #pragma once
 
-#include "fiscal/TFaturaKaydi.h"
+#include "booth/TFaturaKaydi.h"
 
 #include <QList>
 #include <QObject>

@@ -1,6 +1,6 @@
 #include "fiscal/FisKurallari.h"
 
-#include "sale/TSepetKaydi.h"
+#include "booth/TSepetKaydi.h"
 
 #include <QtMath>
 

@@ -1,8 +1,8 @@
 #include "fiscal/KasaBilgi.h"
 
+#include "booth/TYazarKasa.h"
 #include "data/NeskError.h"
 #include "data/Prompt.h"
-#include "fiscal/TYazarKasa.h"
 
 using namespace Qt::StringLiterals;
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "fiscal/YazarKasaAyarlari.h"
+#include "booth/YazarKasaAyarlari.h"
 
 #include <QObject>
 #include <QString>

@@ -1,8 +1,8 @@
 #include "fiscal/KasaFisi.h"
 
+#include "booth/TYazarKasa.h"
 #include "data/NeskError.h"
 #include "fiscal/KasaBilgi.h"
-#include "fiscal/TYazarKasa.h"
 
 #include <QEventLoop>
 #include <QTimer>

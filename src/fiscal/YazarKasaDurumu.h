@@ -1,6 +1,6 @@
 #pragma once
 
-#include "fiscal/YazarKasaCevap.h"
+#include "booth/YazarKasaCevap.h"
 
 #include <optional>
 

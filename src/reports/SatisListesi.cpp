@@ -80,18 +80,8 @@ void SatisListesi::izgaraSuzgeci(const FilterList &criteria)
 ColumnKind SatisListesi::columnKind(const QString &field) const
 {
     const int index = set.isActive() ? set.fieldIndex(field) : -1;
-    if (index < 0)
-        return ColumnKind::Text;
-    const FieldDef &f = set.field(index);
-    if (f.type.id() == QMetaType::QDate)
-        return ColumnKind::Date;
-    if (f.type.id() == QMetaType::QDateTime)
-        return ColumnKind::DateTime;
-    if (f.isFloat())
-        return ColumnKind::Float;
-    if (f.isInteger())
-        return ColumnKind::Integer;
-    return ColumnKind::Text;
+    return columnKindOf(index < 0 ? nullptr : &set.field(index),
+        {.booleansAsYesNo = false, .timesAsDateTime = false});
 }
 
 QVariantList SatisListesi::farkliDegerler(const QString &field) const

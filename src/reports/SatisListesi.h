@@ -2,6 +2,7 @@
 
 #include "data/RecordSet.h"
 #include "finder/FilterCriteria.h"
+#include "finder/FilterGridList.h"
 
 #include <QDate>
 #include <QString>
@@ -12,7 +13,7 @@ class SqlDialect;
 // The list of sales made through the administration channel (channel 4) between two days,
 // from the sales-income view of the connection's own database, with the grid's filter row
 // applied by the database and the export of every row to a spreadsheet.
-class SatisListesi
+class SatisListesi : public FilterGridList
 {
 public:
     static constexpr int PortalIdTasarim = 282;
@@ -33,9 +34,10 @@ public:
     // The filter row changed: the list reopens with it when its condition changed.
     void izgaraSuzgeci(const FilterList &criteria);
 
-    ColumnKind columnKind(const QString &field) const;
+    RecordSet &rows() override { return set; }
+    ColumnKind columnKind(const QString &field) const override;
     // The distinct values of a column among the rows the list holds, sorted, at most 100.
-    QVariantList farkliDegerler(const QString &field) const;
+    QVariantList farkliDegerler(const QString &field) const override;
 
     // "Excel'e aktar": asks for the file and writes every row there. False when the person
     // cancelled. Throws NeskError when the file cannot be written.

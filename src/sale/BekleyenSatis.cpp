@@ -1,8 +1,8 @@
 #include "sale/BekleyenSatis.h"
 
 #include "app/MainState.h"
+#include "booth/SatisFormat.h"
 #include "data/Transaction.h"
-#include "sale/SatisFormat.h"
 
 #include <QSqlQuery>
 

@@ -1,10 +1,10 @@
 #include "sale/FiyatSorgusu.h"
 
 #include "app/MainState.h"
+#include "booth/KisiTipi.h"
 #include "data/NeskError.h"
 #include "data/SqlDialect.h"
 #include "data/SqlText.h"
-#include "sale/KisiTipi.h"
 
 using namespace Qt::StringLiterals;
 

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "booth/TBiletKaydi.h"
+#include "booth/TKartKaydi.h"
 #include "sale/SatisCagrisi.h"
-#include "tickets/TBiletKaydi.h"
-#include "tickets/TKartKaydi.h"
 
 #include <QList>
 #include <QString>

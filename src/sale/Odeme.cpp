@@ -1,9 +1,9 @@
 #include "sale/Odeme.h"
 
 #include "app/MainState.h"
+#include "booth/SatisFormat.h"
 #include "data/Prompt.h"
 #include "sale/DovizKurlari.h"
-#include "sale/SatisFormat.h"
 #include "sale/SatisKilidi.h"
 #include "sale/SatisToplami.h"
 

@@ -1,8 +1,8 @@
 #include "sale/OdemeModel.h"
 
 #include "app/MainState.h"
+#include "booth/SatisFormat.h"
 #include "sale/SatisEkrani.h"
-#include "sale/SatisFormat.h"
 
 OdemeModel::OdemeModel(SatisEkrani &satis, QObject *parent)
     : QAbstractTableModel(parent)

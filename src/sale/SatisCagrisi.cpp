@@ -1,7 +1,7 @@
 #include "sale/SatisCagrisi.h"
 
-#include "sale/KisiTipi.h"
-#include "sale/SatisFormat.h"
+#include "booth/KisiTipi.h"
+#include "booth/SatisFormat.h"
 
 namespace {
 

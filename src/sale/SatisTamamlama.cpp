@@ -1,17 +1,16 @@
 #include "sale/SatisTamamlama.h"
 
 #include "app/MainState.h"
+#include "booth/SatisFormat.h"
 #include "data/Connection.h"
 #include "data/DbError.h"
 #include "data/Prompt.h"
 #include "data/Transaction.h"
 #include "sale/BekleyenSatis.h"
 #include "sale/KisiListesiXml.h"
+#include "sale/ResimKaydet.h"
 #include "sale/SatisEkrani.h"
-#include "sale/SatisFormat.h"
 #include "sale/SatisKilidi.h"
-#include "tickets/BiletKartKayitlari.h"
-#include "tickets/ResimKaydet.h"
 
 #include <QCoreApplication>
 #include <QImage>
@@ -46,7 +45,7 @@ QVariant sayiVeyaNull(const QString &text)
 
 } // namespace
 
-SatisTamamlama::SatisTamamlama(MainState &state, SatisEkrani &satis, BiletKartKayitlari &kayitlar)
+SatisTamamlama::SatisTamamlama(MainState &state, SatisEkrani &satis, BiletKartListeleri &kayitlar)
     : m_state(state)
     , m_satis(satis)
     , m_kayitlar(kayitlar)

@@ -1,15 +1,13 @@
 #pragma once
 
+#include "booth/BiletKartListeleri.h"
 #include "sale/SatisCagrisi.h"
 #include "sale/TSatisKaydi.h"
-#include "tickets/TBiletKaydi.h"
-#include "tickets/TKartKaydi.h"
 
 #include <QList>
 #include <chrono>
 #include <functional>
 
-class BiletKartKayitlari;
 class MainState;
 class SqlDialect;
 class SatisEkrani;
@@ -23,7 +21,7 @@ class SatisEkrani;
 class SatisTamamlama
 {
 public:
-    SatisTamamlama(MainState &state, SatisEkrani &satis, BiletKartKayitlari &kayitlar);
+    SatisTamamlama(MainState &state, SatisEkrani &satis, BiletKartListeleri &kayitlar);
 
     QList<TSatisKaydi> TSatis;
 
@@ -104,6 +102,6 @@ private:
 
     MainState &m_state;
     SatisEkrani &m_satis;
-    BiletKartKayitlari &m_kayitlar;
+    BiletKartListeleri &m_kayitlar;
     bool m_calisiyor = false;
 };

@@ -1,6 +1,6 @@
 #include "sale/SatisToplami.h"
 
-#include "sale/SatisFormat.h"
+#include "booth/SatisFormat.h"
 
 #include <QHash>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "sale/TSepetKaydi.h"
+#include "booth/TSepetKaydi.h"
 
 #include <QList>
 

@@ -1,12 +1,12 @@
 #include "tickets/BiletKartKayitlari.h"
 
 #include "app/MainState.h"
+#include "booth/KisiTipi.h"
 #include "data/Connection.h"
 #include "data/NeskError.h"
 #include "data/Prompt.h"
 #include "sale/KaraListe.h"
 #include "sale/KisiListesiXml.h"
-#include "sale/KisiTipi.h"
 #include "sale/Odeme.h"
 #include "sale/SatisKilidi.h"
 #include "tickets/Windows1254.h"

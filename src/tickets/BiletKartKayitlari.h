@@ -1,7 +1,6 @@
 #pragma once
 
-#include "tickets/TBiletKaydi.h"
-#include "tickets/TKartKaydi.h"
+#include "booth/BiletKartListeleri.h"
 
 #include <QList>
 #include <functional>
@@ -14,13 +13,10 @@ struct TSepetKaydi;
 // basket, the card panel's operations, the holder check before payment, photos on records and
 // the export of the sale's tickets. The window shows the records through TBiletModel and
 // TKartModel and the state below.
-class BiletKartKayitlari
+class BiletKartKayitlari : public BiletKartListeleri
 {
 public:
     BiletKartKayitlari(MainState &state, Odeme &odeme);
-
-    QList<TBiletKaydi> TBilet;
-    QList<TKartKaydi> TKart;
 
     // What the page shows: the record tabs, which of them, the active one (0 "Biletler",
     // 1 "Kartlar") and the "Kart Yenileme" label.

@@ -1,24 +1,22 @@
 #pragma once
 
-#include "support/BoothFixture.h"
-#include "support/TestDatabases.h"
+#include "support/ParkUserTest.h"
 
-#include <QSqlQuery>
 #include <QTemporaryDir>
-#include <gtest/gtest.h>
 
-// The operations window's logic on this binary's demo park: a booth whose park connection is
-// the test database, a level-9 user, a campaign of its own and a folder for code files.
-class AdminFixture : public ::testing::Test
+// The operations window's logic on this binary's demo park: a level-9 user, a campaign of its
+// own and a folder for code files.
+class AdminFixture : public ParkUserTest
 {
 protected:
+    AdminFixture()
+        : ParkUserTest(9)
+    {
+    }
+
     void SetUp() override
     {
-        MainState &s = booth.state();
-        s.connections.DB.setConnectionString(TestDatabases::instance().parkConnectionString());
-        s.FUserId = 4;
-        s.FUserName = QStringLiteral("Zeynep Demir");
-        s.FAdminLevel = 9;
+        ParkUserTest::SetUp();
         static int sayac = 0;
         kampanya = scalar(QStringLiteral("INSERT INTO PACKAGETOUR_CAMPAIGN (PORTALID, NAME, CODE)"
                                          " VALUES (282, ?, ?) RETURNING ID"),
@@ -27,12 +25,6 @@ protected:
         ASSERT_GT(kampanya, 0);
     }
 
-    MainState &state() { return booth.state(); }
-    QVariant scalar(const QString &sql, const QVariantList &parameters = {})
-    {
-        QSqlQuery q = state().connections.DB.execute(sql, parameters);
-        return q.next() ? q.value(0) : QVariant();
-    }
     // The codes of the fixture's campaign, in the order they were stored.
     QStringList kodlar()
     {
@@ -55,7 +47,6 @@ protected:
         return path;
     }
 
-    BoothFixture booth;
     int kampanya = 0;
 
 private:

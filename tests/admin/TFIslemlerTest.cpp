@@ -1,8 +1,8 @@
 #include "AdminFixture.h"
 
 #include "admin/KampanyaKoduAktarimi.h"
+#include "admin/ui/TFIslemler.h"
 #include "data/NeskError.h"
-#include "forms/TFIslemler.h"
 
 #include <QCheckBox>
 #include <QComboBox>

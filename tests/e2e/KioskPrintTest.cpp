@@ -1,6 +1,6 @@
 #include "SaleRoad.h"
 
-#include "forms/TFKiosk.h"
+#include "kiosk/ui/TFKiosk.h"
 
 #include <QLineEdit>
 #include <QPushButton>

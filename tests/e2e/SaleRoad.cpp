@@ -1,7 +1,7 @@
 #include "SaleRoad.h"
 
-#include "forms/TUrunTile.h"
-#include "forms/TUrunTileControl.h"
+#include "sale/ui/TUrunTile.h"
+#include "sale/ui/TUrunTileControl.h"
 #include "support/PdfFiles.h"
 #include "support/TestDatabases.h"
 

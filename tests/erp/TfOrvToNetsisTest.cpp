@@ -2,8 +2,8 @@
 
 #include "erp/AktarimTablosu.h"
 #include "erp/NetsisAktarimi.h"
-#include "forms/TfOrvToNetsis.h"
-#include "forms/VeriIzgarasi.h"
+#include "erp/ui/TfOrvToNetsis.h"
+#include "erp/ui/VeriIzgarasi.h"
 #include "support/BoothFixture.h"
 #include "support/ScriptedPrompt.h"
 #include "support/TestDatabases.h"

@@ -1,8 +1,8 @@
 #include "finder/DegisiklikFixture.h"
-#include "forms/FinderGrid.h"
-#include "forms/TFKartBul.h"
-#include "forms/TFKartOkut.h"
-#include "forms/TFTarihDegistir.h"
+#include "finder/ui/FilterGrid.h"
+#include "finder/ui/TFKartBul.h"
+#include "finder/ui/TFKartOkut.h"
+#include "finder/ui/TFTarihDegistir.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -123,7 +123,7 @@ TEST_F(DegisiklikFormTest, TheBulkPageListsTheChosenSet)
     control<QDateEdit>(form, u"deSKTarihi"_s)->setDate(gecerlilik);
     control<QPushButton>(form, u"btnBDBul"_s)->click();
     EXPECT_TRUE(prompt().messages.isEmpty()) << prompt().messages.join(u'\n').toStdString();
-    EXPECT_EQ(control<FinderGrid>(form, u"gridBiletToplu"_s)->model()->rowCount(), 2);
+    EXPECT_EQ(control<FilterGrid>(form, u"gridBiletToplu"_s)->model()->rowCount(), 2);
 
     auto *sql = control<QCheckBox>(form, u"cbSql"_s);
     EXPECT_TRUE(sql->isHidden());

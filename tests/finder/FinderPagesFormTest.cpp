@@ -1,10 +1,10 @@
 #include "finder/FinderFixture.h"
 #include "finder/OrnekSatis.h"
-#include "forms/GiderPusulasiPaneli.h"
-#include "forms/KartDetayPaneli.h"
-#include "forms/KuponPaneli.h"
-#include "forms/TFKartBul.h"
-#include "forms/TahsilatPaneli.h"
+#include "finder/ui/GiderPusulasiPaneli.h"
+#include "finder/ui/KartDetayPaneli.h"
+#include "finder/ui/KuponPaneli.h"
+#include "finder/ui/TFKartBul.h"
+#include "finder/ui/TahsilatPaneli.h"
 
 #include <QAction>
 #include <QComboBox>

@@ -1,7 +1,7 @@
 #include "finder/KartDetay.h"
 #include "finder/FinderFixture.h"
 #include "finder/OrnekSatis.h"
-#include "tickets/ResimKaydet.h"
+#include "sale/ResimKaydet.h"
 
 #include <QDir>
 #include <QFile>

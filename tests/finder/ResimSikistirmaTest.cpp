@@ -1,6 +1,6 @@
 #include "finder/ResimSikistirma.h"
 #include "finder/FinderFixture.h"
-#include "tickets/ResimKaydet.h"
+#include "sale/ResimKaydet.h"
 
 #include <QFile>
 #include <QImage>

@@ -1,7 +1,7 @@
-#include "forms/TFKartBul.h"
+#include "finder/ui/TFKartBul.h"
 #include "finder/FinderFixture.h"
-#include "forms/FilterHeader.h"
-#include "forms/FinderGrid.h"
+#include "finder/ui/FilterGrid.h"
+#include "finder/ui/FilterHeader.h"
 
 #include <QFont>
 #include <QLineEdit>
@@ -30,7 +30,7 @@ protected:
     {
         return form->findChild<T *>(name);
     }
-    static QSet<QString> shown(FinderGrid *grid, const QString &field)
+    static QSet<QString> shown(FilterGrid *grid, const QString &field)
     {
         QSet<QString> values;
         const QAbstractItemModel *model = grid->model();
@@ -43,7 +43,7 @@ protected:
         return values;
     }
     // Writes into a column's box of the filter row as a person would.
-    static void type(FinderGrid *grid, const QString &field, const QString &text)
+    static void type(FilterGrid *grid, const QString &field, const QString &text)
     {
         QLineEdit *box = grid->filterHeader()->editor(field);
         ASSERT_NE(box, nullptr) << field.toStdString();
@@ -52,8 +52,8 @@ protected:
     }
 
     std::unique_ptr<TFKartBul> form;
-    FinderGrid *kartlar = nullptr;
-    FinderGrid *biletler = nullptr;
+    FilterGrid *kartlar = nullptr;
+    FilterGrid *biletler = nullptr;
 };
 
 TEST_F(TFKartBulTest, HasItsEightPagesAndOpensOnTheAskedOne)

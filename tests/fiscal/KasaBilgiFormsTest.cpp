@@ -1,8 +1,8 @@
 #include "SimulatorProcess.h"
 
-#include "fiscal/TYazarKasa.h"
-#include "forms/TFKasaBilgi.h"
-#include "forms/TFKasiyerBaglan.h"
+#include "booth/TYazarKasa.h"
+#include "fiscal/ui/TFKasaBilgi.h"
+#include "fiscal/ui/TFKasiyerBaglan.h"
 #include "support/ScriptedPrompt.h"
 
 #include <QApplication>

@@ -1,7 +1,7 @@
 #include "SimulatorProcess.h"
 
+#include "booth/TYazarKasa.h"
 #include "fiscal/KasaBilgi.h"
-#include "fiscal/TYazarKasa.h"
 #include "support/ScriptedPrompt.h"
 
 #include <QJsonObject>

@@ -1,6 +1,6 @@
 #include "SimulatorProcess.h"
 
-#include "fiscal/TYazarKasa.h"
+#include "booth/TYazarKasa.h"
 
 #include <QCoreApplication>
 #include <QFile>

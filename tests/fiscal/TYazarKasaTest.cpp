@@ -1,7 +1,7 @@
 #include "SimulatorProcess.h"
 
+#include "booth/TYazarKasa.h"
 #include "data/NeskError.h"
-#include "fiscal/TYazarKasa.h"
 #include "fiscal/YazarKasaDurumu.h"
 
 #include <QJsonArray>

@@ -3,16 +3,16 @@
 #include "SaleWindowFixture.h"
 #include "app/LoginFlow.h"
 #include "app/StartUp.h"
+#include "app/ui/TMainForm.h"
 #include "fiscal/FaturaBilgileri.h"
 #include "fiscal/FisKurallari.h"
 #include "fiscal/SatisBelgesi.h"
-#include "forms/TFFatura.h"
-#include "forms/TFFisBas.h"
-#include "forms/TFYakalaCo.h"
-#include "forms/TMainForm.h"
-#include "forms/TUrunTile.h"
-#include "forms/TUrunTileControl.h"
+#include "fiscal/ui/TFFatura.h"
+#include "fiscal/ui/TFFisBas.h"
+#include "partners/ui/TFYakalaCo.h"
 #include "sale/SatisEkrani.h"
+#include "sale/ui/TUrunTile.h"
+#include "sale/ui/TUrunTileControl.h"
 #include "support/BoothFixture.h"
 
 #include <QAction>
@@ -140,7 +140,7 @@ TEST_F(BelgeEylemleriFormTest, DocumentControlsFollowTheBasket)
         EXPECT_EQ(button(u"btnYeni"_s)->text(), u"Yeni Satış >|"_s);
         for (const QString &name : {u"btnFisKes"_s, u"btnFaturaKes"_s, u"btnBiletOlustur"_s,
                  u"btnYazdir"_s, u"btnYeni"_s, u"btnBilet"_s})
-            EXPECT_EQ(button(name)->parentWidget()->objectName(), u"shtOdeme"_s)
+            EXPECT_EQ(button(name)->parentWidget()->objectName(), u"OdemeSayfasi"_s)
                 << name.toStdString();
 
         // Nothing to document without a total; "Biletleri Oluştur" stores such a sale.

@@ -1,15 +1,15 @@
 #include "../fiscal/SimulatorProcess.h"
 
+#include "SaleWindowFixture.h"
 #include "app/LoginFlow.h"
 #include "app/StartUp.h"
-#include "forms/BiletlemeSayfasi.h"
-#include "forms/TMainForm.h"
-#include "forms/TUrunTile.h"
-#include "forms/TUrunTileControl.h"
+#include "app/ui/TMainForm.h"
 #include "sale/SatisTamamlama.h"
-#include "SaleWindowFixture.h"
+#include "sale/ui/TUrunTile.h"
+#include "sale/ui/TUrunTileControl.h"
 #include "support/BoothFixture.h"
 #include "tickets/BiletKartKayitlari.h"
+#include "tickets/ui/BiletlemeSayfasi.h"
 
 #include <QAction>
 #include <QApplication>
@@ -89,6 +89,7 @@ TEST_F(BiletlemeFormTest, ASaleFromTheTilesToTheReceiptIsStoredWithItsGuests)
     ASSERT_EQ(page(), u"shtOdeme"_s);
     click(u"txtCurrNakitKalan"_s);
     ASSERT_EQ(find<QLineEdit>(u"txtParaUstu"_s)->text(), u"0,00 "_s);
+    resim(u"payment-paid"_s);
 
     // While the completion runs, the window handles timers: nothing that changes the sale or
     // starts another completion may be usable then.

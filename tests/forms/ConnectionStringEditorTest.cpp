@@ -1,4 +1,4 @@
-#include "forms/TFConnectionStringEditor.h"
+#include "app/ui/TFConnectionStringEditor.h"
 #include "support/BoothFixture.h"
 
 #include <QApplication>

@@ -1,4 +1,4 @@
-#include "forms/DogumTarihiEdit.h"
+#include "tickets/ui/DogumTarihiEdit.h"
 
 #include <QApplication>
 #include <QTest>

@@ -1,10 +1,10 @@
 #include "SaleWindowFixture.h"
-#include "forms/TFOzellestir.h"
-#include "forms/TMainForm.h"
-#include "forms/TSepetGrid.h"
-#include "forms/TUrunTile.h"
-#include "forms/TUrunTileControl.h"
+#include "app/ui/TMainForm.h"
 #include "sale/SatisEkrani.h"
+#include "sale/ui/TFOzellestir.h"
+#include "sale/ui/TSepetGrid.h"
+#include "sale/ui/TUrunTile.h"
+#include "sale/ui/TUrunTileControl.h"
 
 #include <QAction>
 #include <QApplication>

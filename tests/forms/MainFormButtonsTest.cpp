@@ -1,4 +1,4 @@
-#include "forms/TMainForm.h"
+#include "app/ui/TMainForm.h"
 #include "support/BoothFixture.h"
 
 #include <QPushButton>

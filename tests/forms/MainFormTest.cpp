@@ -1,6 +1,6 @@
-#include "forms/TFDbBaglantiOlustur.h"
-#include "forms/TFGiris.h"
-#include "forms/TMainForm.h"
+#include "app/ui/TFDbBaglantiOlustur.h"
+#include "app/ui/TFGiris.h"
+#include "app/ui/TMainForm.h"
 #include "support/BoothFixture.h"
 
 #include <QLabel>

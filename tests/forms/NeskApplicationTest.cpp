@@ -1,4 +1,4 @@
-#include "forms/NeskApplication.h"
+#include "app/ui/NeskApplication.h"
 #include "data/DbError.h"
 #include "support/ScriptedPrompt.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "forms/TMainForm.h"
+#include "app/ui/TMainForm.h"
 #include "support/BoothFixture.h"
 
 #include <QAbstractButton>

@@ -1,12 +1,12 @@
+#include "SaleWindowFixture.h"
 #include "app/LoginFlow.h"
 #include "app/StartUp.h"
-#include "forms/TFBiletBilgi.h"
-#include "forms/TMainForm.h"
-#include "forms/TSepetGrid.h"
-#include "forms/TUrunTile.h"
-#include "forms/TUrunTileControl.h"
+#include "app/ui/TMainForm.h"
 #include "sale/SatisEkrani.h"
-#include "SaleWindowFixture.h"
+#include "sale/ui/TFBiletBilgi.h"
+#include "sale/ui/TSepetGrid.h"
+#include "sale/ui/TUrunTile.h"
+#include "sale/ui/TUrunTileControl.h"
 #include "support/BoothFixture.h"
 
 #include <QAction>

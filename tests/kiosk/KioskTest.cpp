@@ -1,6 +1,6 @@
-#include "tickets/Kiosk.h"
+#include "kiosk/Kiosk.h"
 #include "finder/KartBul.h"
-#include "forms/TFKiosk.h"
+#include "kiosk/ui/TFKiosk.h"
 #include "support/BoothFixture.h"
 #include "support/TestDatabases.h"
 

@@ -1,6 +1,6 @@
 #include "PartnerFixture.h"
 
-#include "forms/TFYakalaCo.h"
+#include "partners/ui/TFYakalaCo.h"
 #include "support/BoothFixture.h"
 
 #include <QCheckBox>

@@ -1,9 +1,9 @@
 #include "CardPanelFixture.h"
 
-#include "forms/BiletlemeSayfasi.h"
+#include "finder/KartUzatma.h"
 #include "support/TestDatabases.h"
 #include "tickets/KartNoAtama.h"
-#include "tickets/KartUzatma.h"
+#include "tickets/ui/BiletlemeSayfasi.h"
 
 #include <QDir>
 #include <QImage>

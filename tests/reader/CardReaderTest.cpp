@@ -1,7 +1,7 @@
 #include "ReaderFixture.h"
 
 #include "app/MainState.h"
-#include "tickets/OkuyucuKutuphanesi.h"
+#include "booth/OkuyucuKutuphanesi.h"
 
 #include <QDir>
 #include <QFile>

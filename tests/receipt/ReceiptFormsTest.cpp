@@ -1,7 +1,7 @@
 #include "ReceiptFixture.h"
 
-#include "forms/TFFatura.h"
-#include "forms/TFFisBas.h"
+#include "fiscal/ui/TFFatura.h"
+#include "fiscal/ui/TFFisBas.h"
 
 #include <QAbstractItemModelTester>
 #include <QGroupBox>

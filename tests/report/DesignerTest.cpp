@@ -1,12 +1,12 @@
 #include "ReportSamples.h"
-#include "support/PdfFiles.h"
-#include "forms/ReportDesignCanvas.h"
-#include "forms/ReportDesignerWindow.h"
-#include "forms/ReportPreviewWindow.h"
 #include "report/ReportDesignModel.h"
 #include "report/ReportEngine.h"
 #include "report/ReportError.h"
+#include "report/ui/ReportDesignCanvas.h"
+#include "report/ui/ReportDesignerWindow.h"
+#include "report/ui/ReportPreviewWindow.h"
 #include "support/BoothFixture.h"
+#include "support/PdfFiles.h"
 #include "support/ScriptedPrompt.h"
 
 #include <QFile>

@@ -1,8 +1,8 @@
 #include "ReportSamples.h"
-#include "forms/ReportPrinting.h"
 #include "report/PrinterChoice.h"
 #include "report/ReportEngine.h"
 #include "report/ReportTemplate.h"
+#include "report/ui/ReportPrinting.h"
 #include "support/PdfFiles.h"
 
 #include <QDir>

@@ -2,10 +2,10 @@
 
 #include "data/NeskError.h"
 #include "data/SqlDialect.h"
-#include "forms/PivotAlanlari.h"
-#include "forms/TFAnaliz.h"
 #include "reports/Analiz.h"
 #include "reports/PivotTabloModeli.h"
+#include "reports/ui/PivotAlanlari.h"
+#include "reports/ui/TFAnaliz.h"
 
 #include <QAbstractItemModelTester>
 #include <QDateEdit>

@@ -1,9 +1,9 @@
 #include "ReportsFixture.h"
 
 #include "data/NeskError.h"
-#include "forms/TFRaporSec2.h"
 #include "report/ReportError.h"
 #include "reports/RaporSecimi.h"
+#include "reports/ui/TFRaporSec2.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,8 +1,7 @@
 #pragma once
 
 #include "report/ReportOutput.h"
-#include "support/BoothFixture.h"
-#include "support/TestDatabases.h"
+#include "support/ParkUserTest.h"
 
 #include <QFileInfo>
 #include <QJsonArray>
@@ -29,26 +28,21 @@ public:
     void design(const ReportTemplate &report, const Prepare &) override { designed.append(report); }
 };
 
-// The demo park of this binary, a level-10 user (id 4) and a scratch user folder.
-class ReportsFixture : public ::testing::Test
+// The demo park of this binary, a level-10 user and a scratch user folder.
+class ReportsFixture : public ParkUserTest
 {
 protected:
-    void SetUp() override
+    ReportsFixture()
+        : ParkUserTest(10)
     {
-        MainState &s = booth.state();
-        s.connections.DB.setConnectionString(TestDatabases::instance().parkConnectionString());
-        s.connections.uniDb.setConnectionString(TestDatabases::instance().parkConnectionString());
-        s.FUserId = 4;
-        s.FUserName = QStringLiteral("Zeynep Demir");
-        s.FAdminLevel = 10;
-        s.UserFolder = scratch.path() + QStringLiteral("/kullanici/");
     }
 
-    MainState &state() { return booth.state(); }
-    QVariant scalar(const QString &sql, const QVariantList &parameters = {})
+    void SetUp() override
     {
-        QSqlQuery q = state().connections.DB.execute(sql, parameters);
-        return q.next() ? q.value(0) : QVariant();
+        ParkUserTest::SetUp();
+        MainState &s = state();
+        s.connections.uniDb.setConnectionString(TestDatabases::instance().parkConnectionString());
+        s.UserFolder = scratch.path() + QStringLiteral("/kullanici/");
     }
 
     // The workbook as openpyxl reads it: {"freeze": "A2", "rows": [[{"t": type, "v": value,
@@ -76,6 +70,5 @@ print(json.dumps({"freeze": ws.freeze_panes, "title": ws.title, "rows": rows,
         return QJsonDocument::fromJson(python.readAllStandardOutput()).object();
     }
 
-    BoothFixture booth;
     QTemporaryDir scratch;
 };

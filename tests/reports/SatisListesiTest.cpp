@@ -2,9 +2,9 @@
 
 #include "data/NeskError.h"
 #include "finder/FilterCriteria.h"
-#include "forms/FilterHeader.h"
-#include "forms/TFSatisListesi.h"
+#include "finder/ui/FilterHeader.h"
 #include "reports/SatisListesi.h"
+#include "reports/ui/TFSatisListesi.h"
 
 #include <QDateEdit>
 #include <QFrame>

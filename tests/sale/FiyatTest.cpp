@@ -1,9 +1,9 @@
 #include "SaleFixture.h"
 
 #include "app/MainState.h"
+#include "booth/KisiTipi.h"
+#include "booth/SatisFormat.h"
 #include "data/SqlDialect.h"
-#include "sale/KisiTipi.h"
-#include "sale/SatisFormat.h"
 #include "support/BoothClockSql.h"
 
 using namespace Qt::StringLiterals;

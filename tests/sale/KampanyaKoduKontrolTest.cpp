@@ -1,8 +1,8 @@
 #include "SaleFixture.h"
 
 #include "app/MainState.h"
+#include "booth/KisiTipi.h"
 #include "data/SqlDialect.h"
-#include "sale/KisiTipi.h"
 #include "support/BoothClockSql.h"
 
 #include <QSqlQuery>

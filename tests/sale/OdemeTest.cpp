@@ -1,9 +1,9 @@
 #include "SaleFixture.h"
 
 #include "app/MainState.h"
-#include "sale/KisiTipi.h"
+#include "booth/KisiTipi.h"
+#include "booth/SatisFormat.h"
 #include "sale/OdemeModel.h"
-#include "sale/SatisFormat.h"
 
 #include <QAbstractItemModelTester>
 #include <cmath>

@@ -1,7 +1,7 @@
 #include "SaleFixture.h"
 
 #include "app/MainState.h"
-#include "sale/KisiTipi.h"
+#include "booth/KisiTipi.h"
 #include "sale/TSepetModel.h"
 
 #include <QAbstractItemModelTester>

@@ -1,6 +1,6 @@
 #include "app/LocalTimeZone.h"
+#include "app/ui/NeskApplication.h"
 #include "data/CLibraryLocale.h"
-#include "forms/NeskApplication.h"
 
 #include <QLocale>
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 #include "TicketsFixture.h"
 
-#include "forms/BiletlemeSayfasi.h"
+#include "tickets/ui/BiletlemeSayfasi.h"
 
 #include <QApplication>
 #include <QCoreApplication>

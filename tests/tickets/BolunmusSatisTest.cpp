@@ -1,6 +1,6 @@
 #include "TicketsFixture.h"
 
-#include "sale/KisiTipi.h"
+#include "booth/KisiTipi.h"
 #include "sale/SatisCagrisi.h"
 
 #include <cmath>

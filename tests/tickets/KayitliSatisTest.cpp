@@ -1,7 +1,7 @@
 #include "TicketsFixture.h"
 
+#include "booth/KisiTipi.h"
 #include "sale/KisiListesiXml.h"
-#include "sale/KisiTipi.h"
 #include "sale/SatisKilidi.h"
 #include "tickets/TBiletModel.h"
 #include "tickets/TKartModel.h"

@@ -1,10 +1,10 @@
 #include "TicketsFixture.h"
 
+#include "booth/KisiTipi.h"
 #include "data/Connection.h"
 #include "data/DbError.h"
 #include "data/Transaction.h"
 #include "data/ddset/TDDSet.h"
-#include "sale/KisiTipi.h"
 #include "support/TestDatabases.h"
 
 #include <atomic>
