@@ -48,6 +48,9 @@ public:
 
     // True while a completion runs: nothing may start another.
     bool calisiyor() const { return m_calisiyor; }
+    // How many times the last completion stored the sale from the start: above 1 after a
+    // deadlock or a serialization failure; 0 when it never reached the database.
+    int denemeler() const { return m_denemeler; }
 
     // What the sale is stored for. A sale stored for its receipt waits for it (BekleyenSatis)
     // from its own transaction on.
@@ -106,4 +109,5 @@ private:
     SatisEkrani &m_satis;
     BiletKartKayitlari &m_kayitlar;
     bool m_calisiyor = false;
+    int m_denemeler = 0;
 };
