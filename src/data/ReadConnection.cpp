@@ -88,7 +88,7 @@ QString ReadConnection::statusText() const
         return u"Raporlar ana sunucudan okunuyor: yedek sunucuya ulaşılamıyor."_s;
     case State::Lagging:
         return m_lag ? u"Raporlar ana sunucudan okunuyor: yedek sunucu %1 sn geride (sınır %2 sn)."_s
-                           .arg(std::llround(*m_lag))
+                           .arg(std::llround(std::ceil(*m_lag)))
                            .arg(m_maxLag)
                      : u"Raporlar ana sunucudan okunuyor: yedek sunucunun gecikmesi bilinmiyor."_s;
     }
