@@ -4,7 +4,9 @@
 // finder's lists and the year's analysis in a loop on the standby or on the primary. Reported:
 // sales per second, completion time p50/p99, retries after a deadlock or serialization failure,
 // failures left to the cashier, places sold beyond a quota, operations out of balance, and the
-// CPU the booths and the whole machine used.
+// shares of the machine's two cores used in all, by the booths, the primary and the standby.
+// The standby runs nice, so that it takes only what the primary leaves, as on a machine of its
+// own.
 //
 //   NESK_SOAK_BOOTHS           booth counts to run without a supervisor (default "1,5,20")
 //   NESK_SOAK_ANALYSIS_BOOTHS  booth count of the runs with the analysis (default 20; 0: none)
@@ -62,7 +64,7 @@ class SoakPark
 public:
     SoakPark()
         : servers(u"soak"_s,
-              {u"fsync = off"_s, u"max_connections = 250"_s, u"shared_buffers = 256MB"_s})
+              {u"fsync = off"_s, u"max_connections = 250"_s, u"shared_buffers = 256MB"_s}, true)
     {
         servers.useThePrimaryForTestDatabases();
         const QString catalog = TestDatabases::instance().parkCatalog();
@@ -196,6 +198,8 @@ void Soak(benchmark::State &state)
                 throw std::runtime_error("a soak client did not start");
         }
         const auto cpuBefore = machineCpu();
+        const double primaryBefore = park.servers.cpuSeconds(false);
+        const double standbyBefore = park.servers.cpuSeconds(true);
         QElapsedTimer wall;
         wall.start();
         for (const auto &process : clients) {
@@ -227,9 +231,14 @@ void Soak(benchmark::State &state)
                 std::fprintf(stderr, "booth %d: %s\n", result[u"booth"_s].toInt(),
                     qPrintable(text.toString()));
             boothCpu += result[u"cpu"_s].toDouble();
+            if (qEnvironmentVariableIsSet("NESK_SOAK_VERBOSE"))
+                std::fprintf(stderr, "booth %d stored per kind: %s\n", result[u"booth"_s].toInt(),
+                    QJsonDocument(result[u"perKind"_s].toArray()).toJson(QJsonDocument::Compact).constData());
         }
         const double elapsed = double(wall.nsecsElapsed()) / 1e9;
         const auto cpuAfter = machineCpu();
+        const double primaryCpu = park.servers.cpuSeconds(false) - primaryBefore;
+        const double standbyCpu = park.servers.cpuSeconds(true) - standbyBefore;
         state.SetIterationTime(elapsed);
 
         const qint64 placesSold
@@ -253,6 +262,11 @@ void Soak(benchmark::State &state)
                          " OR ABS(O.FARK) >= 0.005"_s.arg(lastBefore))
                   .toLongLong();
 
+        // Every sale a booth counts as stored is one operation in the database, once.
+        const qint64 operations
+            = park.value(u"SELECT COUNT(DISTINCT OPERATIONID) FROM PACKAGETOUR_RESERVATION"
+                         " WHERE ID > %1"_s.arg(lastBefore))
+                  .toLongLong();
         const double machine = double(cpuAfter.first - cpuBefore.first)
             / double(std::max<qint64>(1, cpuAfter.second - cpuBefore.second));
         state.counters["sales_per_s"] = double(times.size()) / elapsed;
@@ -262,10 +276,15 @@ void Soak(benchmark::State &state)
         state.counters["cashier_failures"] = failures;
         state.counters["sold_out"] = soldOut;
         state.counters["oversold"] = double(oversold);
+        state.counters["quota_places"] = places;
+        state.counters["quota_sold"] = double(placesSold);
         state.counters["unbalanced"] = double(unbalanced);
+        state.counters["operations_not_sales"] = double(qAbs(operations - times.size()));
         // Shares of the machine's two cores: all of it, and the booths' own processes.
         state.counters["machine_cpu"] = machine;
         state.counters["booth_cpu"] = boothCpu / elapsed / 2.0;
+        state.counters["primary_cpu"] = primaryCpu / elapsed / 2.0;
+        state.counters["standby_cpu"] = standbyCpu / elapsed / 2.0;
         if (analysis != Analysis::None) {
             QList<double> runs;
             for (const QJsonValue &t : supervisor[u"analyses"_s].toArray())

@@ -23,6 +23,7 @@
 #include <QJsonObject>
 #include <QTextStream>
 
+#include <algorithm>
 #include <cmath>
 #include <sys/resource.h>
 #include <cstdio>
@@ -57,6 +58,14 @@ void print(QJsonObject result, double cpuAtStart)
     std::fflush(stdout);
 }
 
+// The kinds of sale of the day's mix, for the failure texts.
+QString tur(int kind)
+{
+    static const QStringList turler {u"aile"_s, u"kart"_s, u"grup"_s, u"euro"_s, u"kampanya"_s,
+        u"akşam"_s};
+    return turler.value(kind);
+}
+
 // A booth's day: tickets for a family in lira, a card with its holder by credit card, a group
 // in split-PNR mode, tickets paid in euros with the change in euros, a campaign code, and the
 // evening ticket whose quota the run sells out.
@@ -86,11 +95,17 @@ public:
         day.start();
         for (int n = m_boothNo; day.elapsed() < seconds * 1000LL; ++n) {
             m_booth.prompt.messages.clear();
+            if (n % 6 == 5 && !onSale(4903)) {
+                // Sold out: the catalogue read after the last sale no longer offers the tile.
+                ++soldOut;
+                continue;
+            }
             if (!basket(n % 6)) {
-                failures.append(u"sepet: "_s + m_booth.prompt.messages.join(u" / "_s));
+                failures.append(u"%1, sepet: %2"_s.arg(tur(n % 6), m_booth.prompt.messages.join(u" / "_s)));
                 m_sale->satis.sepet.yeniSatis();
                 continue;
             }
+            const int kind = n % 6;
             QElapsedTimer timer;
             timer.start();
             const bool stored = m_sale->tamamlama.CompleteSale();
@@ -98,20 +113,32 @@ public:
             retries += std::max(0, m_sale->tamamlama.denemeler() - 1);
             if (stored) {
                 times.append(ms);
+                ++m_stored[kind];
             } else {
                 const QString text = m_booth.prompt.messages.join(u" / "_s);
                 if (text.startsWith(u"Kontenjan yetersiz"_s))
                     ++soldOut;
                 else
-                    failures.append(text);
+                    failures.append(u"%1: %2"_s.arg(tur(kind), text));
             }
             m_sale->satis.sepet.yeniSatis();
         }
+        QJsonArray perKind;
+        for (const int stored : m_stored)
+            perKind.append(stored);
         return {{u"booth"_s, m_boothNo}, {u"times"_s, times}, {u"retries"_s, retries},
+            {u"perKind"_s, perKind},
             {u"soldOut"_s, soldOut}, {u"failures"_s, failures}};
     }
 
 private:
+    bool onSale(int product)
+    {
+        const QList<TUrunKaydi> &urunler = m_booth.state().TUrun;
+        return std::any_of(urunler.begin(), urunler.end(),
+            [product](const TUrunKaydi &u) { return u.ID == product; });
+    }
+
     bool basket(int kind)
     {
         MainState &s = m_booth.state();
@@ -165,14 +192,16 @@ private:
             k.PHONE = u"5321234567"_s;
             k.EMAIL = u"ayse@kavrupol.demo"_s;
             k.VATNO = QString::number(20000000000LL + m_boothNo * 1000000LL + m_kart);
-            k.KARTID = u"S%1-%2"_s.arg(m_boothNo).arg(m_kart);
+            // Unique across runs too: the live card numbers of earlier runs stay.
+            k.KARTID = u"S%1-%2-%3"_s.arg(m_boothNo).arg(QCoreApplication::applicationPid()).arg(m_kart);
         }
         const double total = s.FSepetToplam;
         Odeme &odeme = satis.odeme;
+        // The cashier picks the cash currency anew for every sale.
+        odeme.setDovizKodu(kind == 3 ? u"EUR"_s : u"TRY"_s);
         if (kind == 1) {
             odeme.setAlan(Odeme::Alan::KKarti, total);
         } else if (kind == 3) {
-            odeme.setDovizKodu(u"EUR"_s);
             const std::optional<double> kur = satis.kurlar.kur(u"EUR"_s);
             if (!kur)
                 return false;
@@ -185,6 +214,7 @@ private:
 
     int m_boothNo;
     int m_kart = 0;
+    int m_stored[6] = {};
     BoothFixture m_booth;
     std::unique_ptr<SaleLogic> m_sale;
 };

@@ -54,7 +54,9 @@ QVariant firstValue(int port, const QString &sql)
 
 } // namespace
 
-ReplicatedServers::ReplicatedServers(const QString &name, const QStringList &options)
+ReplicatedServers::ReplicatedServers(
+    const QString &name, const QStringList &options, bool niceStandby)
+    : m_niceStandby(niceStandby)
 {
     QProcess config;
     config.start(u"pg_config"_s, {u"--bindir"_s});
@@ -160,9 +162,43 @@ void ReplicatedServers::stopStandby()
 
 void ReplicatedServers::startStandby()
 {
-    run(m_bin + u"pg_ctl"_s, {u"-D"_s, m_folder + u"/standby"_s, u"-w"_s, u"-l"_s,
-                                 m_folder + u"/standby.log"_s, u"start"_s});
+    const QStringList start {m_bin + u"pg_ctl"_s, u"-D"_s, m_folder + u"/standby"_s, u"-w"_s,
+        u"-l"_s, m_folder + u"/standby.log"_s, u"start"_s};
+    if (m_niceStandby)
+        run(u"nice"_s, QStringList {u"-n"_s, u"19"_s} + start);
+    else
+        run(start.first(), start.mid(1));
     m_standbyStarted = true;
+}
+
+double ReplicatedServers::cpuSeconds(bool standby) const
+{
+    QFile pidFile(m_folder + (standby ? u"/standby"_s : u"/primary"_s) + u"/postmaster.pid"_s);
+    if (!pidFile.open(QIODevice::ReadOnly))
+        return 0;
+    const QByteArray postmaster = pidFile.readLine().trimmed();
+    // utime and stime of the postmaster and its living sessions, cutime and cstime of the
+    // postmaster for the sessions it has reaped (fields 14 to 17 of /proc/PID/stat).
+    qint64 ticks = 0;
+    for (const QString &entry : QDir(u"/proc"_s).entryList(QDir::Dirs)) {
+        QFile stat(u"/proc/"_s + entry + u"/stat"_s);
+        if (!stat.open(QIODevice::ReadOnly))
+            continue;
+        const QByteArray line = stat.readAll();
+        const qsizetype close = line.lastIndexOf(')');
+        if (close < 0)
+            continue;
+        const QList<QByteArray> f = line.mid(close + 2).split(' ');
+        if (f.size() < 15)
+            continue;
+        const bool isPostmaster = entry.toLatin1() == postmaster;
+        if (!isPostmaster && f[1] != postmaster)
+            continue;
+        ticks += f[11].toLongLong() + f[12].toLongLong();
+        if (isPostmaster)
+            ticks += f[13].toLongLong() + f[14].toLongLong();
+    }
+    return double(ticks) / double(::sysconf(_SC_CLK_TCK));
 }
 
 bool ReplicatedServers::waitForStandby(int timeoutMs) const

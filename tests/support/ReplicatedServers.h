@@ -13,13 +13,17 @@ class ReplicatedServers
 {
 public:
     // name keeps the folders of two binaries apart; options are extra lines of both servers'
-    // postgresql.conf.
-    explicit ReplicatedServers(const QString &name, const QStringList &options = {});
+    // postgresql.conf. A standby started nice takes only the CPU the primary leaves, as if it
+    // had a machine of its own (for benchmarks on one machine).
+    explicit ReplicatedServers(
+        const QString &name, const QStringList &options = {}, bool niceStandby = false);
     ~ReplicatedServers();
     ReplicatedServers(const ReplicatedServers &) = delete;
     ReplicatedServers &operator=(const ReplicatedServers &) = delete;
 
     int primaryPort() const { return m_primaryPort; }
+    // CPU seconds one server has used so far, its ended sessions included.
+    double cpuSeconds(bool standby) const;
     int standbyPort() const { return m_standbyPort; }
 
     // Points this process's libpq variables at the primary, so that TestDatabases (and
@@ -47,4 +51,5 @@ private:
     int m_standbyPort = 0;
     bool m_primaryStarted = false;
     bool m_standbyStarted = false;
+    bool m_niceStandby = false;
 };
