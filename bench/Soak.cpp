@@ -212,9 +212,28 @@ void Soak(benchmark::State &state)
         int failures = 0;
         double boothCpu = 0;
         QJsonObject supervisor;
-        for (const auto &process : clients) {
-            if (!process->waitForFinished((seconds + 300) * 1000))
+        // Sessions waiting for a lock (a product row, the quota), sampled while the day runs.
+        double lockWaits = 0;
+        int samples = 0;
+        for (bool running = true; running;) {
+            running = false;
+            for (const auto &process : clients) {
+                if (process->state() != QProcess::NotRunning) {
+                    running = true;
+                    process->waitForFinished(200);
+                    break;
+                }
+            }
+            if (running && wall.elapsed() < seconds * 1000LL) {
+                lockWaits += park.value(u"SELECT COUNT(*) FROM pg_stat_activity"
+                                        " WHERE wait_event_type = 'Lock'"_s)
+                                 .toDouble();
+                ++samples;
+            }
+            if (wall.elapsed() > (seconds + 300) * 1000LL)
                 throw std::runtime_error("a soak client did not finish");
+        }
+        for (const auto &process : clients) {
             const QByteArray out = process->readAllStandardOutput().trimmed();
             const QJsonObject result = QJsonDocument::fromJson(out.split('\n').last()).object();
             if (!result.contains(u"booth"_s)) {
@@ -279,6 +298,7 @@ void Soak(benchmark::State &state)
         state.counters["quota_places"] = places;
         state.counters["quota_sold"] = double(placesSold);
         state.counters["unbalanced"] = double(unbalanced);
+        state.counters["lock_waiters"] = samples > 0 ? lockWaits / samples : 0;
         state.counters["operations_not_sales"] = double(qAbs(operations - times.size()));
         // Shares of the machine's two cores: all of it, and the booths' own processes.
         state.counters["machine_cpu"] = machine;
