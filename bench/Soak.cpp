@@ -20,6 +20,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QMap>
 #include <QProcess>
 #include <QSqlDatabase>
 #include <QSqlError>
@@ -101,7 +102,6 @@ public:
     QString park;
     QString standby;
 
-private:
     QSqlQuery query(const QString &sql)
     {
         QSqlDatabase db = QSqlDatabase::contains(u"soak"_s)
@@ -215,6 +215,7 @@ void Soak(benchmark::State &state)
         // Sessions waiting for a lock (a product row, the quota), sampled while the day runs.
         double lockWaits = 0;
         int samples = 0;
+        QMap<QString, int> waits;
         for (bool running = true; running;) {
             running = false;
             for (const auto &process : clients) {
@@ -229,6 +230,14 @@ void Soak(benchmark::State &state)
                                         " WHERE wait_event_type = 'Lock'"_s)
                                  .toDouble();
                 ++samples;
+                // What the waiters wait for: the lock's kind and the statement waiting.
+                if (qEnvironmentVariableIsSet("NESK_SOAK_VERBOSE")) {
+                    QSqlQuery q = park.query(u"SELECT wait_event || ' | ' || LEFT(REGEXP_REPLACE("
+                                             "query, '\\s+', ' ', 'g'), 70) FROM pg_stat_activity"
+                                             " WHERE wait_event_type = 'Lock'"_s);
+                    while (q.next())
+                        ++waits[q.value(0).toString()];
+                }
             }
             if (wall.elapsed() > (seconds + 300) * 1000LL)
                 throw std::runtime_error("a soak client did not finish");
@@ -299,6 +308,8 @@ void Soak(benchmark::State &state)
         state.counters["quota_sold"] = double(placesSold);
         state.counters["unbalanced"] = double(unbalanced);
         state.counters["lock_waiters"] = samples > 0 ? lockWaits / samples : 0;
+        for (auto it = waits.cbegin(); it != waits.cend(); ++it)
+            std::fprintf(stderr, "lock waits: %6d  %s\n", it.value(), qPrintable(it.key()));
         state.counters["operations_not_sales"] = double(qAbs(operations - times.size()));
         // Shares of the machine's two cores: all of it, and the booths' own processes.
         state.counters["machine_cpu"] = machine;

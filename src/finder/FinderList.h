@@ -72,7 +72,6 @@ public:
     void reopen();
 
 private:
-
     Definition m_definition;
     Connection *m_primary = nullptr;
     ReadConnection *m_read = nullptr;

@@ -169,6 +169,17 @@ void ReplicatedServers::startStandby()
     else
         run(start.first(), start.mid(1));
     m_standbyStarted = true;
+    if (!m_niceStandby)
+        return;
+    // pg_ctl starts the server in a session of its own; with the kernel's autogroups a nice
+    // value counts only within its session, so the session is made nice as well.
+    QFile pidFile(m_folder + u"/standby/postmaster.pid"_s);
+    if (pidFile.open(QIODevice::ReadOnly)) {
+        QFile autogroup(u"/proc/"_s + QString::fromLatin1(pidFile.readLine().trimmed())
+            + u"/autogroup"_s);
+        if (autogroup.open(QIODevice::WriteOnly))
+            autogroup.write("19");
+    }
 }
 
 double ReplicatedServers::cpuSeconds(bool standby) const
