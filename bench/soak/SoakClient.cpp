@@ -83,6 +83,10 @@ public:
             qFatal("booth %d did not start: %s", boothNo,
                 qPrintable(m_booth.prompt.messages.join(u'\n')));
         m_sale = std::make_unique<SaleLogic>(m_booth.state());
+        // NESK_SOAK_PAUSE_MS: a pause after each procedure call, as the window made before.
+        bool ok = false;
+        if (const int pause = qEnvironmentVariableIntValue("NESK_SOAK_PAUSE_MS", &ok); ok)
+            m_sale->tamamlama.bekleme = std::chrono::milliseconds(pause);
     }
 
     QJsonObject run(int seconds)

@@ -36,8 +36,10 @@ public:
     // Redeems a partner code; run only after the commit. Tells the partner chosen on the sale
     // page about its code (KampanyaKoduKontrol::partnerTamamla) unless replaced.
     std::function<void()> partnerTamamlama;
-    // The pause after each procedure call, before pending paint events are handled.
-    std::chrono::milliseconds bekleme {50};
+    // A pause after each procedure call, before pending paint events are handled. None: the
+    // sale holds its products' rows (their quota) until the commit, so every booth selling one
+    // of them would wait out the pause too. Tests widen the window two booths meet in with it.
+    std::chrono::milliseconds bekleme {0};
 
     // Buttons of the sale that "Biletleri Oluştur" disables ("< Satış", lblTotal, "< Biletle",
     // "Biletleri Oluştur"); "Yazdır" and "Yeni Satış >|" are the basket's choices.
