@@ -2,7 +2,9 @@
 #include "data/InvertText.h"
 #include "data/ReadConnection.h"
 #include "finder/KartBul.h"
+#include "report/ReportOutput.h"
 #include "reports/Analiz.h"
+#include "reports/RaporSecimi.h"
 #include "reports/SatisListesi.h"
 #include "sale/KisiTipi.h"
 #include "support/BoothFixture.h"
@@ -11,6 +13,9 @@
 #include "support/TestDatabases.h"
 #include "tickets/Kiosk.h"
 
+#include <QDir>
+#include <QFile>
+#include <QLocale>
 #include <QSqlQuery>
 #include <gtest/gtest.h>
 
@@ -19,6 +24,21 @@
 using namespace Qt::StringLiterals;
 
 namespace {
+
+// Where the chooser's reports go: the prepared reports are kept.
+class CapturedOutput : public ReportOutput
+{
+public:
+    QList<PreparedReport> previewed;
+
+    bool print(const PreparedReport &, const QList<int> &) override { return false; }
+    bool preview(const PreparedReport &report, const QList<int> &) override
+    {
+        previewed.append(report);
+        return false;
+    }
+    void design(const ReportTemplate &, const Prepare &) override {}
+};
 
 // A booth whose Database.ini names the hot standby of its park database as the read
 // connection, on a primary and a standby of its own.
@@ -156,6 +176,52 @@ TEST_F(ReadConnectionTest, TheSalesListAndTheAnalysisReadTheStandby)
     ASSERT_TRUE(servers->waitForStandby());
     EXPECT_EQ(adet(), adetOnce + 1);
     EXPECT_EQ(satirlar(), satirOnce + 1);
+    EXPECT_EQ(read().state(), ReadConnection::State::Standby);
+}
+
+// The report chooser's reports read the standby too: today's sales by product leave out a sale
+// held back by the paused replay until it arrives.
+TEST_F(ReadConnectionTest, TheChoosersReportsReadTheStandby)
+{
+    const QString name = u"1 Gunluk Satis - Urun.fr3"_s;
+    ASSERT_TRUE(QDir().mkpath(state().AppDizin + u"FR3"_s));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(NESK_SOURCE_DIR "/templates/FR3/") + name,
+        state().AppDizin + u"FR3/"_s + name));
+    CapturedOutput output;
+    RaporSecimi secim(state(), output);
+    const auto texts = [&] {
+        output.previewed.clear();
+        secim.Goster(name);
+        QStringList all;
+        for (const PreparedReport &report : std::as_const(output.previewed)) {
+            for (const auto &page : report.pages) {
+                for (const auto &item : page.items)
+                    all << item.text;
+            }
+        }
+        return all;
+    };
+    const auto today = [&] {
+        QSqlQuery q = state().connections.DB.execute(
+            u"SELECT COALESCE(SUM(Tutar), 0) FROM VW_TOUR_SALES_TOTAL"
+            " WHERE PORTALID = 282 AND SatisTarihi = CURRENT_DATE"_s);
+        return q.next() ? QLocale().toString(q.value(0).toDouble(), 'f', 2) : QString();
+    };
+    sell();
+    ASSERT_TRUE(servers->waitForStandby());
+    const QString before = today();
+    standby(u"SELECT pg_wal_replay_pause()"_s);
+    sell();
+    const QString after = today();
+    ASSERT_NE(before, after);
+    QStringList shown = texts();
+    EXPECT_TRUE(shown.contains(before)) << shown.join(u" | "_s).toStdString();
+    EXPECT_FALSE(shown.contains(after));
+
+    standby(u"SELECT pg_wal_replay_resume()"_s);
+    ASSERT_TRUE(servers->waitForStandby());
+    shown = texts();
+    EXPECT_TRUE(shown.contains(after)) << shown.join(u" | "_s).toStdString();
     EXPECT_EQ(read().state(), ReadConnection::State::Standby);
 }
 
