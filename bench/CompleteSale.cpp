@@ -1,8 +1,7 @@
 // The sale completion (CompleteSale) of a sale with three lines and twelve guests against the
 // demo park, beside the same statements issued as bare SQL in one transaction: the cost of
 // the completion's own work over the database's. The bare statements run once more without the
-// park's ledger check, for the check's cost per sale. The 50 ms pause after each procedure call
-// is set to zero in both.
+// park's ledger check, for the check's cost per sale.
 #include "data/Transaction.h"
 #include "sale/KisiListesiXml.h"
 #include "sale/SatisTamamlama.h"

@@ -31,10 +31,17 @@ MainState::~MainState()
 
 void MainState::BuildConnections()
 {
+    const QString lagKey = u"Azami Gecikme (sn)"_s;
+    const int maxLag = IniSettings::toInteger(
+        config.ReadDatabaseIni(OkumaBolumu, lagKey,
+            QString::number(ReadConnection::DefaultMaxLagSeconds)),
+        config.databaseIni().path(), OkumaBolumu, lagKey);
     const Connections::Stored stored{
         InvertText(config.ReadDatabaseIni(u"Sql Server Params"_s, u"Param1"_s, {})),
         InvertText(config.ReadDatabaseIni(u"EntDb Sql Server Params"_s, u"Param1"_s, {})),
         InvertText(config.ReadDatabaseIni(u"Uni Sql Server Params"_s, u"Param1"_s, {})),
+        InvertText(config.ReadDatabaseIni(OkumaBolumu, u"Param1"_s, {})),
+        maxLag,
     };
     // The test executables' own database is a setting kept scrambled like the others.
     const QString testString = runMode.FNeskTest

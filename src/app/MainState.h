@@ -126,7 +126,11 @@ public:
                 FYazarKasaKasiyerSifre};
     }
 
-    // Reads the three stored connection strings and (re)builds the four connections.
+    // Database.ini's section of the read connection: "Param1" (scrambled like the others; empty
+    // names none) and "Azami Gecikme (sn)", the lag beyond which reads go to the primary.
+    static inline const QString OkumaBolumu = QStringLiteral("Okuma Sql Server Params");
+    // Reads the stored connection strings and (re)builds the four connections and the read
+    // connection. Throws NeskError for a lag setting that is not a whole number.
     void BuildConnections();
     // Creates the user's folder below the program folder once the user is known.
     void PrepareUserFolder();

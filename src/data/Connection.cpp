@@ -10,6 +10,8 @@
 #include <QSqlError>
 #include <QTimeZone>
 
+#include <algorithm>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -86,6 +88,12 @@ void Connection::setConnectionString(const QString &text)
     m_configured = false;
 }
 
+void Connection::setConnectTimeout(int seconds)
+{
+    m_connectTimeout = std::max(1, seconds);
+    m_configured = false;
+}
+
 bool Connection::isConnected() const
 {
     return QSqlDatabase::contains(m_qtName) && QSqlDatabase::database(m_qtName, false).isOpen();
@@ -132,14 +140,15 @@ void Connection::configure()
         db.setDatabaseName(cs.catalog());
         db.setUserName(cs.user());
         db.setPassword(cs.password());
-        db.setConnectOptions(u"connect_timeout=10;application_name=Nesk"_s);
+        db.setConnectOptions(
+            u"connect_timeout=%1;application_name=Nesk"_s.arg(m_connectTimeout));
         break;
     }
     case ConnectionString::Engine::SqlServer: {
         // FreeTDS through unixODBC.
         db = QSqlDatabase::addDatabase(u"QODBC"_s, m_qtName);
         db.setDatabaseName(cs.freeTdsOdbcText());
-        db.setConnectOptions(u"SQL_ATTR_LOGIN_TIMEOUT=10"_s);
+        db.setConnectOptions(u"SQL_ATTR_LOGIN_TIMEOUT=%1"_s.arg(m_connectTimeout));
         break;
     }
     case ConnectionString::Engine::Odbc: {
@@ -175,6 +184,11 @@ void Connection::connect()
     if (!setup.isEmpty()) {
         QSqlQuery query(db);
         if (!query.exec(setup))
+            raise(query.lastError());
+    }
+    if (const QString readOnly = dialect().readOnlySession(); m_readOnly && !readOnly.isEmpty()) {
+        QSqlQuery query(db);
+        if (!query.exec(readOnly))
             raise(query.lastError());
     }
     setBoothTimeZone(db);

@@ -52,6 +52,13 @@ public:
     // A Transaction of the program is open on this connection.
     bool inTransaction() const { return m_transactionOpen; }
 
+    // A read-only session refuses every write the program might send by mistake (the server's
+    // own refusal, not a check of ours). Takes effect at the next connect.
+    void setReadOnly(bool readOnly) { m_readOnly = readOnly; }
+    bool readOnly() const { return m_readOnly; }
+    // Seconds a connect may take before it fails. Takes effect at the next connect.
+    void setConnectTimeout(int seconds);
+
 private:
     friend class Transaction;
     void configure();
@@ -63,4 +70,6 @@ private:
     bool m_configured = false;
     QVariantMap m_sessionValues;
     bool m_transactionOpen = false;
+    bool m_readOnly = false;
+    int m_connectTimeout = 10;
 };

@@ -4,7 +4,10 @@
 
 using namespace Qt::StringLiterals;
 
-Connections::Connections() : DB(u"DB"_s), dbLog(u"dbLog"_s), dbEnt(u"dbEnt"_s), uniDb(u"uniDb"_s) {}
+Connections::Connections()
+    : DB(u"DB"_s), dbLog(u"dbLog"_s), dbEnt(u"dbEnt"_s), uniDb(u"uniDb"_s), read(DB)
+{
+}
 
 QString Connections::LogConnectionString(const QString &mainConnectionString)
 {
@@ -22,9 +25,12 @@ void Connections::BuildConnections(const Stored &stored, bool testExecutable,
     dbLog.setConnectionString(LogConnectionString(DB.connectionString()));
     // The report connection is not disconnected: an open report keeps its session.
     uniDb.setConnectionString(stored.uni);
+    read.configure(stored.read, stored.maxLagSeconds);
     if (testExecutable) {
         prompt.message(u"Test Exe de Çalışıyorsunuz."_s);
         DB.setConnectionString(testConnectionString);
         dbLog.setConnectionString(LogConnectionString(testConnectionString));
+        // The park's standby is no copy of the test database.
+        read.configure({}, stored.maxLagSeconds);
     }
 }

@@ -140,6 +140,34 @@ QString SqlDialect::sessionSetup() const
     return isTSql() ? QStringLiteral("SET TRANSACTION ISOLATION LEVEL READ UNCOMMITTED") : QString();
 }
 
+QString SqlDialect::readOnlySession() const
+{
+    return isTSql() ? QString()
+                    : QStringLiteral("SET SESSION CHARACTERISTICS AS TRANSACTION READ ONLY");
+}
+
+QString SqlDialect::replicaPositionOnPrimary() const
+{
+    return isTSql() ? QStringLiteral(
+                          "SELECT CAST(MAX(secondary_lag_seconds) AS VARCHAR(20))"
+                          " FROM sys.dm_hadr_database_replica_states"
+                          " WHERE database_id = DB_ID() AND is_local = 0")
+                    : QStringLiteral("SELECT CAST(pg_current_wal_lsn() AS TEXT)");
+}
+
+QString SqlDialect::replicaLagOnStandby() const
+{
+    // The time since the last replayed commit is the lag only while the standby is behind: a
+    // quiet primary commits nothing, and a standby that has all its WAL is current however old
+    // its last commit is.
+    return isTSql() ? QStringLiteral("SELECT COALESCE(CAST(? AS FLOAT), 0)")
+                    : QStringLiteral(
+                          "SELECT CASE WHEN NOT pg_is_in_recovery() THEN 0"
+                          " WHEN pg_last_wal_replay_lsn() >= CAST(? AS pg_lsn) THEN 0"
+                          " ELSE EXTRACT(EPOCH FROM clock_timestamp()"
+                          " - pg_last_xact_replay_timestamp()) END");
+}
+
 QString SqlDialect::ledgerCheckBeforeCommit() const
 {
     return isTSql() ? QStringLiteral("IF OBJECT_ID(N'SP_PORTAL_LEDGER_CHECK', N'P') IS NOT NULL"

@@ -86,6 +86,17 @@ public:
     int maxBoundParameters() const;
     // Run once after connecting; empty when the engine has no such setting.
     QString sessionSetup() const;
+    // Makes the session refuse every write; empty where the engine has no such session
+    // setting (a SQL Server readable secondary refuses writes by itself).
+    QString readOnlySession() const;
+    // Read on the primary: where a standby must have got to for it to be current (PostgreSQL:
+    // the primary's WAL position as text); on SQL Server the secondaries' lag in seconds as
+    // the availability group reports it, NULL outside one.
+    QString replicaPositionOnPrimary() const;
+    // Read on the read connection with that value bound to the one "?": how many seconds its
+    // data are behind the primary's. 0 when it has replayed everything the primary had written
+    // (or is no standby at all), NULL when it cannot tell.
+    QString replicaLagOnStandby() const;
     // Run right before COMMIT: the park database's ledger check where the engine cannot wait
     // for the commit by itself (SQL Server has no deferred constraints), only in a database
     // that has it. Empty where the database checks at the commit on its own.

@@ -30,8 +30,7 @@ void kaydet(MainState &state, const QString &action, const QVariant &recId,
 
 void yenile(FinderList &list)
 {
-    list.set.close();
-    list.set.open();
+    list.reopenOnPrimary();
 }
 
 } // namespace DegisiklikGirdisi

@@ -20,7 +20,8 @@ QString kartNo(const QString &text);
 // One STDLOGATTEMPT row on the log connection.
 void kaydet(MainState &state, const QString &action, const QVariant &recId,
     const QString &beforeData = {}, const QString &afterData = {});
-// Reopens a list with its search and grid filter as they are.
+// Reopens a list with its search and grid filter as they are, on the primary, so that a change
+// shows at once.
 void yenile(FinderList &list);
 
 } // namespace DegisiklikGirdisi

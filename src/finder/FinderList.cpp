@@ -1,6 +1,7 @@
 #include "finder/FinderList.h"
 
 #include "data/NeskError.h"
+#include "data/ReadConnection.h"
 #include "data/ddset/FieldDisplayText.h"
 
 #include <QCollator>
@@ -30,16 +31,50 @@ ColumnKind FinderList::columnKind(const QString &field) const
     return columnKindOf(index < 0 ? nullptr : &set.field(index), {});
 }
 
-void FinderList::reopen()
+void FinderList::setConnections(Connection &primary, ReadConnection *read)
+{
+    m_primary = &primary;
+    m_read = read;
+    set.setConnection(&primary);
+}
+
+void FinderList::usePrimary()
+{
+    if (m_primary)
+        set.setConnection(m_primary);
+}
+
+void FinderList::reopenOnPrimary()
 {
     set.close();
+    usePrimary();
     set.open();
+}
+
+void FinderList::reopen()
+{
+    if (!m_read) {
+        set.close();
+        set.open();
+        return;
+    }
+    m_read->run([this](Connection &connection) {
+        set.close();
+        set.setConnection(&connection);
+        set.open();
+    });
 }
 
 void FinderList::ara(const QString &condition)
 {
     set.eFilter = condition;
     reopen();
+}
+
+void FinderList::araAnaSunucuda(const QString &condition)
+{
+    set.eFilter = condition;
+    reopenOnPrimary();
 }
 
 void FinderList::filitrele(const QString &gridFilter)

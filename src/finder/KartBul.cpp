@@ -41,8 +41,8 @@ KartBul::KartBul(MainState &state)
     };
     tKart2.subeKosulu = sube;
     tBilet2.subeKosulu = sube;
-    tKart2.set.setConnection(&m_state.connections.DB);
-    tBilet2.set.setConnection(&m_state.connections.DB);
+    tKart2.setConnections(m_state.connections.DB, &m_state.connections.read);
+    tBilet2.setConnections(m_state.connections.DB, &m_state.connections.read);
 }
 
 bool KartBul::yalnizKendiSatislari() const
@@ -52,10 +52,8 @@ bool KartBul::yalnizKendiSatislari() const
 
 void KartBul::FormShow()
 {
-    for (FinderList *list : {&tKart2, &tBilet2}) {
-        list->set.close();
-        list->set.open();
-    }
+    for (FinderList *list : {&tKart2, &tBilet2})
+        list->reopen();
 }
 
 void KartBul::KartAra(const QString &kartNo)
@@ -70,7 +68,8 @@ void KartBul::BiletAra(const QString &pnr)
 
 void KartBul::GridFilterTCKNo(const QString &tcNo)
 {
-    tKart2.ara(u"IDNO = "_s + QuotedStr(tcNo));
+    // The sale takes the earlier card it finds over: a read that decides a write.
+    tKart2.araAnaSunucuda(u"IDNO = "_s + QuotedStr(tcNo));
 }
 
 bool KartBul::filtreDegisti(Liste which, const FilterList &criteria, bool active)

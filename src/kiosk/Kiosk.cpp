@@ -23,6 +23,8 @@ void Kiosk::ac(const QString &kosul, const QVariant &deger)
     set.eTop = QString::number(FinderList::DefaultRowLimit);
     set.eFilter = kosul;
     set.setParameters({deger});
+    // The kiosk prints what it finds: a read that decides a write.
+    m_biletler.usePrimary();
     set.open();
 }
 

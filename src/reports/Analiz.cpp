@@ -161,14 +161,13 @@ void Analiz::Raporla()
     const int portalId = m_state.FPortalId.toInt(&ok);
     if (!ok)
         throw NeskError(u"Portal numarası sayı değil: %1"_s.arg(m_state.FPortalId));
-    Connection &db = m_state.connections.DB;
-    PivotModeli fresh(alanlar(), olculer());
-    fresh.basla(model.yerlesim());
-    const QString sql = grupluSorgu(
-        sorgu(db.dialect(), portalId, rapor, ilkTarih, sonTarih), fresh.yerlesim());
-    const qsizetype columns = fresh.yerlesim().gruplayanlar().size() + olculer().size();
     WaitCursor wait(m_state.prompt);
-    {
+    PivotModeli fresh = m_state.connections.read.run([&](Connection &db) {
+        PivotModeli okunan(alanlar(), olculer());
+        okunan.basla(model.yerlesim());
+        const QString sql = grupluSorgu(
+            sorgu(db.dialect(), portalId, rapor, ilkTarih, sonTarih), okunan.yerlesim());
+        const qsizetype columns = okunan.yerlesim().gruplayanlar().size() + olculer().size();
         // The time-out outlives the set: it is reset once the statement is done with.
         StatementTimeout timeout(db, ilkTarih.isValid() ? ZamanAsimi : 0);
         RecordSet set;
@@ -179,8 +178,9 @@ void Analiz::Raporla()
             throw NeskError(u"VW_TOUR_SALES_TOTAL: %1 sütun beklenirken %2 geldi"_s.arg(columns)
                                 .arg(set.fieldCount()));
         for (; !set.eof(); set.next())
-            fresh.ekle(set);
-    }
+            okunan.ekle(set);
+        return okunan;
+    });
     fresh.bitir();
     model = std::move(fresh);
     m_okundu = true;

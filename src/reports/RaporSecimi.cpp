@@ -75,7 +75,14 @@ void RaporSecimi::Goster(const QString &fileName)
     if (fileName.isEmpty())
         return;
     const ReportTemplate report = yukle(fileName);
-    m_output.preview(m_runner.prepare(report), {});
+    // The template's queries read through the read connection, under either of its names.
+    PreparedReport prepared = m_state.connections.read.run([&](Connection &db) {
+        const bool primary = &db == &m_state.connections.DB;
+        m_runner.setConnections(&db, primary ? &m_state.connections.uniDb : &db);
+        return m_runner.prepare(report);
+    });
+    m_runner.setConnections(&m_state.connections.DB, &m_state.connections.uniDb);
+    m_output.preview(std::move(prepared), {});
 }
 
 void RaporSecimi::Tasarla(const QString &fileName)

@@ -1,6 +1,7 @@
 #include "reports/SatisListesi.h"
 
 #include "app/MainState.h"
+#include "data/ReadConnection.h"
 #include "data/NeskError.h"
 #include "data/Prompt.h"
 #include "finder/GridFilterSql.h"
@@ -56,9 +57,10 @@ void SatisListesi::Filitrele()
     if (ilkTarih.isValid() && sonTarih.isValid() && ilkTarih > sonTarih)
         throw NeskError(u"İlk Tarih Son Tarihten sonra olamaz."_s);
     const auto gun = [](const QDate &d) { return d.toString(u"yyyy-MM-dd"_s); };
-    set.close();
-    set.open(m_state.connections.DB, sorgu(m_gridFilter),
-        {PortalIdTasarim, gun(ilkTarih), gun(sonTarih)});
+    m_state.connections.read.run([&](Connection &db) {
+        set.close();
+        set.open(db, sorgu(m_gridFilter), {PortalIdTasarim, gun(ilkTarih), gun(sonTarih)});
+    });
 }
 
 void SatisListesi::izgaraSuzgeci(const FilterList &criteria)

@@ -222,6 +222,7 @@ bool SatisTamamlama::CompleteSale(Belge belge)
     if (SatisKilidi::kilitli(s))
         return true;
     m_calisiyor = true;
+    m_denemeler = 0;
     const auto bitti = qScopeGuard([this] {
         m_calisiyor = false;
         bildir();
@@ -254,6 +255,7 @@ bool SatisTamamlama::CompleteSale(Belge belge)
 
     QString mesaj;
     for (int deneme = 1;; ++deneme) {
+        m_denemeler = deneme;
         try {
             mesaj = kaydet(odeme, belge);
         } catch (const DbError &e) {

@@ -34,8 +34,10 @@ public:
     // Redeems a partner code; run only after the commit. Tells the partner chosen on the sale
     // page about its code (KampanyaKoduKontrol::partnerTamamla) unless replaced.
     std::function<void()> partnerTamamlama;
-    // The pause after each procedure call, before pending paint events are handled.
-    std::chrono::milliseconds bekleme {50};
+    // A pause after each procedure call, before pending paint events are handled. None: the
+    // sale holds its products' rows (their quota) until the commit, so every booth selling one
+    // of them would wait out the pause too. Tests widen the window two booths meet in with it.
+    std::chrono::milliseconds bekleme {0};
 
     // Buttons of the sale that "Biletleri Oluştur" disables ("< Satış", lblTotal, "< Biletle",
     // "Biletleri Oluştur"); "Yazdır" and "Yeni Satış >|" are the basket's choices.
@@ -46,6 +48,9 @@ public:
 
     // True while a completion runs: nothing may start another.
     bool calisiyor() const { return m_calisiyor; }
+    // How many times the last completion stored the sale from the start: above 1 after a
+    // deadlock or a serialization failure; 0 when it never reached the database.
+    int denemeler() const { return m_denemeler; }
 
     // What the sale is stored for. A sale stored for its receipt waits for it (BekleyenSatis)
     // from its own transaction on.
@@ -104,4 +109,5 @@ private:
     SatisEkrani &m_satis;
     BiletKartListeleri &m_kayitlar;
     bool m_calisiyor = false;
+    int m_denemeler = 0;
 };

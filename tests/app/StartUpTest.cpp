@@ -50,7 +50,11 @@ TEST(StartUp, AFirstStartWithoutFilesWritesTheDefaultsAndStopsForTheMissingBooth
     expectKeys(booth.databaseIniPath(), {{u"Sistem"_s, u"PordalId"_s, u"282"_s},
                                          {u"Sql Server Params"_s, u"Param1"_s, {}},
                                          {u"EntDb Sql Server Params"_s, u"Param1"_s, {}},
-                                         {u"Uni Sql Server Params"_s, u"Param1"_s, {}}});
+                                         {u"Uni Sql Server Params"_s, u"Param1"_s, {}},
+                                         {u"Okuma Sql Server Params"_s, u"Param1"_s, {}},
+                                         {u"Okuma Sql Server Params"_s, u"Azami Gecikme (sn)"_s, u"30"_s}});
+    EXPECT_EQ(state.connections.read.state(), ReadConnection::State::None);
+    EXPECT_TRUE(state.connections.read.statusText().isEmpty());
 }
 
 TEST(StartUp, AStartAndALoginLeaveEveryKeyInTheFilesAndTheBoothStateSet)
@@ -96,12 +100,28 @@ TEST(StartUp, AStartAndALoginLeaveEveryKeyInTheFilesAndTheBoothStateSet)
 
 TEST(StartUp, ANonNumberInAnIntegerSettingStopsWithItsName)
 {
-    BoothFixture booth;
-    booth.writeConfig(u"YazarKasa"_s, u"Port"_s, u"dört"_s);
-    EXPECT_EQ(StartUp(booth.state()).FormCreate(), StartUp::Outcome::Terminate);
-    ASSERT_EQ(booth.prompt.messages.size(), 1);
-    EXPECT_TRUE(booth.prompt.messages[0].contains(u"'dört'"_s));
-    EXPECT_TRUE(booth.prompt.messages[0].contains(u"[YazarKasa] Port"_s));
+    const struct
+    {
+        bool databaseIni;
+        QString section;
+        QString key;
+    } cases[] = {
+        {false, u"YazarKasa"_s, u"Port"_s},
+        {true, u"Okuma Sql Server Params"_s, u"Azami Gecikme (sn)"_s},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.key.toStdString());
+        BoothFixture booth;
+        if (c.databaseIni)
+            booth.writeDatabaseIni(c.section, c.key, u"dört"_s);
+        else
+            booth.writeConfig(c.section, c.key, u"dört"_s);
+        EXPECT_EQ(StartUp(booth.state()).FormCreate(), StartUp::Outcome::Terminate);
+        ASSERT_EQ(booth.prompt.messages.size(), 1);
+        EXPECT_TRUE(booth.prompt.messages[0].contains(u"'dört'"_s));
+        EXPECT_TRUE(booth.prompt.messages[0].contains(u"[%1] %2"_s.arg(c.section, c.key)))
+            << booth.prompt.messages[0].toStdString();
+    }
 }
 
 TEST(StartUp, ATestExecutableSaysSoAndUsesTheTestDatabase)
@@ -111,6 +131,8 @@ TEST(StartUp, ATestExecutableSaysSoAndUsesTheTestDatabase)
                            InvertText(u"Provider=SQLOLEDB.1;Data Source=nowhere;Initial Catalog=DIDA"_s));
     booth.writeDatabaseIni(u"Test Sql Server Params"_s, u"Param1"_s,
                            InvertText(TestDatabases::instance().parkConnectionString()));
+    booth.writeDatabaseIni(u"Okuma Sql Server Params"_s, u"Param1"_s,
+                           InvertText(u"Provider=SQLOLEDB.1;Data Source=standby;Initial Catalog=DIDA"_s));
     booth.writeConfig(u"Sistem"_s, u"NeskNo"_s, u"12"_s);
     RunMode mode;
     mode.FNeskTest = true;
@@ -120,6 +142,8 @@ TEST(StartUp, ATestExecutableSaysSoAndUsesTheTestDatabase)
     EXPECT_EQ(booth.prompt.messages, QStringList{u"Test Exe de Çalışıyorsunuz."_s});
     EXPECT_GT(state.FNeskID, 0);
     EXPECT_EQ(startUp.firmaIsim(), u"Zentrivo Nesk #12 - TEST"_s);
+    // The park's standby is no copy of the test database.
+    EXPECT_FALSE(state.connections.read.named());
 }
 
 TEST(StartUp, ABoothStartedWithoutItsDatabaseIsReadAfterTheLogin)

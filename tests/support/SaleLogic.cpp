@@ -6,6 +6,5 @@ SaleLogic::SaleLogic(MainState &state)
     , tamamlama(state, satis, kayitlar)
 {
     satis.FormShow();
-    tamamlama.bekleme = std::chrono::milliseconds(0);
     satis.CheckCardHolders = [this] { return kayitlar.CheckCardHolders(); };
 }

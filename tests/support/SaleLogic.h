@@ -7,8 +7,7 @@
 class MainState;
 
 // The sale's logic over a booth after its login, wired as the main window wires it but without
-// windows: the sale screen shown, the ticket and card records, the completion with its pause
-// taken out.
+// windows: the sale screen shown, the ticket and card records, the completion.
 class SaleLogic
 {
 public:

@@ -128,7 +128,7 @@ TEST_F(KilitSirasiTest, TheProductsAreLockedBeforeTheFirstCall)
 }
 
 // Two booths selling the same two products in opposite order, back to back, each pausing
-// between its procedure calls as the window does: every sale is stored, none refused.
+// between its procedure calls so that their sales overlap: every sale is stored, none refused.
 TEST_F(KilitSirasiTest, TwoBoothsSellingInOppositeOrderBothStoreEverySale)
 {
     constexpr int Satislar = 6;
