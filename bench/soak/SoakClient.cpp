@@ -7,12 +7,12 @@
 // client logs in, prints "ready", waits for a line on its input, works for SECONDS and prints
 // one line of JSON with what it measured.
 #include "app/LocalTimeZone.h"
+#include "booth/KisiTipi.h"
 #include "data/CLibraryLocale.h"
 #include "data/InvertText.h"
 #include "data/NeskError.h"
 #include "finder/KartBul.h"
 #include "reports/Analiz.h"
-#include "sale/KisiTipi.h"
 #include "support/BoothFixture.h"
 #include "support/SaleLogic.h"
 
@@ -25,10 +25,10 @@
 
 #include <algorithm>
 #include <cmath>
-#include <sys/resource.h>
 #include <cstdio>
 #include <iostream>
 #include <string>
+#include <sys/resource.h>
 
 using namespace Qt::StringLiterals;
 

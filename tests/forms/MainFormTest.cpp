@@ -1,6 +1,7 @@
 #include "app/ui/TFDbBaglantiOlustur.h"
 #include "app/ui/TFGiris.h"
 #include "app/ui/TMainForm.h"
+#include "data/ReadConnection.h"
 #include "support/BoothFixture.h"
 
 #include <QLabel>
@@ -118,3 +119,24 @@ TEST_F(MainFormTest, TheLoginAndConnectionWindowsCarryTheirNamesAndCaptions)
 }
 
 } // namespace
+
+// Lists and reports read from a standby when Database.ini names one; the status bar says
+// where they read, in the warning colour when the primary stands in for it.
+TEST_F(MainFormTest, TheStatusBarSaysWhereListsReadWhenAStandbyIsNamed)
+{
+    TMainForm form(booth.state());
+    ASSERT_FALSE(form.terminateRequested());
+    auto *panel = form.findChild<QLabel *>(u"sbOkuma"_s);
+    ASSERT_NE(panel, nullptr);
+    EXPECT_FALSE(panel->isVisibleTo(&form)) << "no standby named";
+
+    ReadConnection &read = booth.state().connections.read;
+    read.configure(u"Provider=PostgreSQL;Data Source=127.0.0.1,1;Initial Catalog=nesk;"
+                   "User ID=nesk;Password=x"_s,
+        ReadConnection::DefaultMaxLagSeconds);
+    read.choose();
+    EXPECT_TRUE(panel->isVisibleTo(&form));
+    EXPECT_EQ(panel->text(), u"Raporlar ana sunucudan okunuyor: yedek sunucuya ulaşılamıyor."_s);
+    EXPECT_NE(panel->styleSheet(), QString());
+    saveScreenshot(form, u"main-window-standby-unreachable"_s);
+}

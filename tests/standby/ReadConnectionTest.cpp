@@ -1,17 +1,17 @@
+#include "data/ReadConnection.h"
+#include "booth/KisiTipi.h"
 #include "data/DbError.h"
 #include "data/InvertText.h"
-#include "data/ReadConnection.h"
 #include "finder/KartBul.h"
+#include "kiosk/Kiosk.h"
 #include "report/ReportOutput.h"
 #include "reports/Analiz.h"
 #include "reports/RaporSecimi.h"
 #include "reports/SatisListesi.h"
-#include "sale/KisiTipi.h"
 #include "support/BoothFixture.h"
 #include "support/ReplicatedServers.h"
 #include "support/SaleLogic.h"
 #include "support/TestDatabases.h"
-#include "tickets/Kiosk.h"
 
 #include <QDir>
 #include <QFile>

@@ -10,6 +10,7 @@
 #include "data/NeskError.h"
 #include "data/Prompt.h"
 #include "data/Workstation.h"
+#include "data/ui/OkumaDurumuEtiketi.h"
 #include "erp/AktarimAyarlari.h"
 #include "erp/NetsisAktarimi.h"
 #include "erp/ui/TfOrvToNetsis.h"
@@ -100,13 +101,10 @@ TMainForm::TMainForm(MainState &state, QWidget *parent)
     addActions(m_popIslem->actions());
     addActions({ui->AKampanyaAltKodlari, ui->AYakalaCo});
 
-    // The windows behind these items come with later parts of the program.
-    using Gate = AuthorityGates::Gate;
-    wireItem(ui->miAnalizler, Gate::Analizler, nullptr);
-    wireItem(ui->miAdminSatislari, Gate::AdminSatislari, nullptr);
-    wireItem(ui->miRaporlar, Gate::Raporlar, nullptr);
-    wireItem(ui->miSms, Gate::Sms, nullptr);
-    wireItem(ui->AKampanyaAltKodlari, Gate::KampanyaAltKodlari, nullptr);
+    // Disabled until createWindows() gives them their windows.
+    for (QAction *item : {ui->miAnalizler, ui->miAdminSatislari, ui->miRaporlar, ui->miSms,
+             ui->AKampanyaAltKodlari})
+        item->setEnabled(false);
     ui->btnBul->setEnabled(false);
 
     m_sbVersion->setObjectName(u"sbPanel0"_s);
@@ -114,6 +112,7 @@ TMainForm::TMainForm(MainState &state, QWidget *parent)
     m_sbClock->setObjectName(u"sbPanel2"_s);
     ui->sb->addWidget(m_sbVersion, 1);
     ui->sb->addWidget(m_sbUser, 1);
+    ui->sb->addPermanentWidget(new OkumaDurumuEtiketi(m_state.connections.read, this));
     ui->sb->addPermanentWidget(m_sbClock);
     m_tmrSaat->setObjectName(u"tmrSaat"_s);
     m_tmrSaat->setInterval(1000);
