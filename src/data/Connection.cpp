@@ -177,7 +177,27 @@ void Connection::connect()
         if (!query.exec(setup))
             raise(query.lastError());
     }
+    requireStandardLiterals(db);
     setBoothTimeZone(db);
+}
+
+// Values reach SQL text through QuotedStr, which doubles quotes and nothing else: a session
+// that takes a backslash as an escape would let a typed text end the literal. Such a session
+// is not used at all.
+void Connection::requireStandardLiterals(QSqlDatabase &db)
+{
+    const QString check = dialect().standardLiteralsCheck();
+    if (check.isEmpty())
+        return;
+    QSqlQuery query(db);
+    if (!query.exec(check))
+        raise(query.lastError());
+    if (query.next() && query.value(0).toString() == u"on"_s)
+        return;
+    db.close();
+    throw DbError(u"Bağlantı kurulamadı: sunucu metinlerdeki ters bölü işaretini kaçış sayıyor "
+                  "(standard_conforming_strings açılamadı)."_s,
+        DbError::Kind::Connection);
 }
 
 // The park's dates and times are the booth's wall-clock time. A session in the server's own
