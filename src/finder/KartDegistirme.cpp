@@ -6,6 +6,7 @@
 #include "data/Transaction.h"
 #include "finder/DegisiklikGirdisi.h"
 #include "finder/KartBul.h"
+#include "tickets/CanliKartNumarasi.h"
 
 using namespace Qt::StringLiterals;
 
@@ -18,7 +19,8 @@ KartDegistirme::KartDegistirme(MainState &state, KartBul &bul)
 QString KartDegistirme::kartTanimliSorgusu(const SqlDialect &dialect)
 {
     return u"SELECT "_s + dialect.topClause(1) + u"1 FROM PACKAGETOUR_RESERVATION_GUEST"_s
-        + dialect.tableHint() + u" WHERE ISDISABLED=0 AND CARDNO = ?"_s + dialect.limitClause(1);
+        + dialect.tableHint() + u" WHERE ISDISABLED=0 AND "_s + CanliKartNumarasi::ayniNumara(dialect)
+        + dialect.limitClause(1);
 }
 
 QString KartDegistirme::kartNoSorgusu(const SqlDialect &dialect)

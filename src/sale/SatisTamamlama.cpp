@@ -11,6 +11,7 @@
 #include "sale/SatisFormat.h"
 #include "sale/SatisKilidi.h"
 #include "tickets/BiletKartKayitlari.h"
+#include "tickets/CanliKartNumarasi.h"
 #include "tickets/ResimKaydet.h"
 
 #include <QCoreApplication>
@@ -358,7 +359,8 @@ void SatisTamamlama::uzatilanKartlariKapat()
         if (kart.UZATILAN_UID.isEmpty() || kart.KARTID.isEmpty())
             continue;
         db.execute(u"UPDATE PACKAGETOUR_RESERVATION_GUEST SET ISDISABLED = 1"
-                   " WHERE UID = ? AND CARDNO = ? AND ISDISABLED = 0"_s,
+                   " WHERE UID = ? AND ISDISABLED = 0 AND "_s
+                + CanliKartNumarasi::ayniNumara(db.dialect()),
             {kart.UZATILAN_UID, kart.KARTID});
     }
 }

@@ -29,7 +29,7 @@ bool KartNoAtama::kartNoOku(int kartRow)
 
 bool KartNoAtama::ata(int kartRow, const QString &okunan)
 {
-    const QString kartNo = okunan.trimmed();
+    const QString kartNo = CanliKartNumarasi::duzenle(okunan);
     // An empty read would match every card still without a number and could blank a stored
     // card's number.
     if (kartNo.isEmpty() || kartRow < 0 || kartRow >= m_kayitlar.TKart.size())
