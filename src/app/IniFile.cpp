@@ -88,7 +88,10 @@ void IniFile::load()
             line.kind = Line::Kind::Entry;
             line.name = raw.left(eq).trimmed();
             line.value = raw.mid(eq + 1).trimmed();
+            // A changed value goes where the old one began, after the blanks behind "=".
             line.valueStart = eq + 1;
+            while (line.valueStart < raw.size() && raw[line.valueStart].isSpace())
+                ++line.valueStart;
         }
         m_lines.append(line);
     }
