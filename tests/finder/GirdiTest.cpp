@@ -179,8 +179,12 @@ TEST(MetinGirdisi, RefusesControlCharactersAndBrokenTextNamingTheField)
 // filter row and in the search boxes, which also drop the blanks around what was typed.
 TEST_F(GirdiTest, TextMatchesWithoutRegardToCaseByTurkishRules)
 {
-    const qint64 newest = newestTicket();
-    const QList<qint64> ids = {newest, newest - 1, newest - 2, newest - 3};
+    QList<qint64> ids;
+    QSqlQuery newest = state().connections.DB.execute(
+        u"SELECT ID FROM VW_TOURTICKETLIST ORDER BY ID DESC LIMIT 4"_s);
+    while (newest.next())
+        ids << newest.value(0).toLongLong();
+    ASSERT_EQ(ids.size(), 4);
     const QStringList names = {u"İrem Yılmaz"_s, u"IRMAK Şen"_s, u"ırmak şen"_s, u"Irmak ŞEN"_s};
     for (int i = 0; i < ids.size(); ++i)
         setName(ids[i], names[i]);
@@ -219,7 +223,7 @@ TEST_F(GirdiTest, TextMatchesWithoutRegardToCaseByTurkishRules)
     // The search box: blanks around a PNR typed in lower case (an "I" stays one: its small
     // letter is "ı", which nobody types for a PNR's "I", the park's server neither finds it).
     const QString pnr
-        = scalar(u"SELECT PNR FROM VW_TOURTICKETLIST WHERE ID = ?"_s, {newest}).toString();
+        = scalar(u"SELECT PNR FROM VW_TOURTICKETLIST WHERE ID = ?"_s, {ids[0]}).toString();
     QString typed = pnr;
     for (QChar &c : typed)
         if (c != u'I')
