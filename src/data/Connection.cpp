@@ -132,7 +132,11 @@ void Connection::configure()
         db.setDatabaseName(cs.catalog());
         db.setUserName(cs.user());
         db.setPassword(cs.password());
-        db.setConnectOptions(u"connect_timeout=10;application_name=Nesk"_s);
+        // Qt's driver reads standard_conforming_strings once, while it connects, and writes
+        // bound values into its statements by it: the session must have it from the start,
+        // whatever the server's, database's or role's default.
+        db.setConnectOptions(u"connect_timeout=10;application_name=Nesk;"
+                             "options=-cstandard_conforming_strings=on"_s);
         break;
     }
     case ConnectionString::Engine::SqlServer: {

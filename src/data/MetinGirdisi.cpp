@@ -15,7 +15,8 @@ std::optional<QString> uygunsuzKarakter(
             ++i;
             continue;
         }
-        const bool uygunsuz = c.isSurrogate()
+        // A byte-order mark is no text either, and the driver drops it at the start of a value.
+        const bool uygunsuz = c.isSurrogate() || c == QChar::ByteOrderMark
             || (c.category() == QChar::Other_Control && !(sekmeOlabilir && c == u'\t'));
         if (uygunsuz)
             return u"\"%1\" alanında yazılamayan bir karakter var (%2. karakter, U+%3); "

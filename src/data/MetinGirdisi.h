@@ -5,8 +5,8 @@
 
 // Text a person typed or pasted into a field whose value reaches the database: filters, search
 // boxes, reasons, names, codes, numbers. Control characters (NUL, the other C0 and C1 codes,
-// line ends in a one-line field, a tab where the field does not keep one) and broken UTF-16
-// never belong there; they are refused at the field with a message that names it, before
+// line ends in a one-line field, a tab where the field does not keep one), a byte-order mark
+// and broken UTF-16 never belong there; they are refused at the field with a message that names it, before
 // the database answers with an error of its own.
 namespace MetinGirdisi {
 

@@ -220,6 +220,7 @@ TEST_F(GirdiTest, TextMatchesWithoutRegardToCaseByTurkishRules)
         EXPECT_EQ(found, expected);
     }
 
+    ASSERT_TRUE(bul.filtreDegisti(KartBul::Liste::Bilet, FilterList {}));
     // The search box: blanks around a PNR typed in lower case (an "I" stays one: its small
     // letter is "ı", which nobody types for a PNR's "I", the park's server neither finds it).
     const QString pnr
