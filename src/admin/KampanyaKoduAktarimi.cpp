@@ -29,6 +29,14 @@ bool metinKarakteri(QChar c)
     return (u >= 0x20 && (u < 0x7F || u >= 0xA0)) || u == u'\t' || u == u'\n' || u == u'\r';
 }
 
+// The line a position of the text lies in, from 1, whichever line ends the file uses.
+int satirNo(const QString &text, qsizetype position)
+{
+    QString before = text.left(position);
+    before.replace(u"\r\n"_s, u"\n"_s).replace(u'\r', u'\n');
+    return int(before.count(u'\n')) + 1;
+}
+
 // Runs one statement behind a savepoint; a refusal rolls back to it and comes back as the
 // database's text, a lost connection or a deadlock ends the whole import.
 std::optional<QString> korumali(
@@ -116,9 +124,15 @@ QStringList KampanyaKoduAktarimi::satirlar(const QByteArray &bytes)
     if (bytes.isEmpty())
         return {};
     QString text = IniEncoding::decode(bytes).text;
-    if (!text.isValidUtf16() || !std::all_of(text.cbegin(), text.cend(), metinKarakteri))
-        throw NeskError(u"Seçilen dosya bir metin dosyası değil; kodlar satır satır yazılmış "
-                        "bir .txt dosyasından eklenir."_s);
+    const auto bad = std::find_if_not(text.cbegin(), text.cend(), metinKarakteri);
+    if (bad != text.cend() || !text.isValidUtf16()) {
+        const QString where = bad == text.cend()
+            ? QString()
+            : u" (%1. satırda U+%2)"_s.arg(satirNo(text, bad - text.cbegin()))
+                  .arg(uint(bad->unicode()), 4, 16, QChar(u'0'));
+        throw NeskError(u"Seçilen dosya bir metin dosyası değil%1; kodlar satır satır yazılmış "
+                        "bir .txt dosyasından eklenir."_s.arg(where));
+    }
     text.replace(u"\r\n"_s, u"\n"_s).replace(u'\r', u'\n');
     QStringList lines = text.split(u'\n');
     if (lines.last().isEmpty())

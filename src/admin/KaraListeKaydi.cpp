@@ -1,6 +1,7 @@
 #include "admin/KaraListeKaydi.h"
 
 #include "data/Connection.h"
+#include "data/MetinGirdisi.h"
 #include "data/NeskError.h"
 
 using namespace Qt::StringLiterals;
@@ -23,6 +24,7 @@ void KaraListeKaydi::kaydet(bool blackList, const QString &sebep)
 {
     if (m_guestId == 0)
         throw NeskError(u"Kayıt Bulunamadı"_s);
+    MetinGirdisi::denetle(u"Sebebi"_s, sebep);
     if (sebep.size() > SebepUzunlugu)
         throw NeskError(u"Kara liste sebebi en çok %1 karakter olabilir (%2 karakter yazıldı)."_s
                             .arg(SebepUzunlugu)

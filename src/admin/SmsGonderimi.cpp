@@ -1,5 +1,6 @@
 #include "admin/SmsGonderimi.h"
 
+#include "data/MetinGirdisi.h"
 #include "data/NeskError.h"
 #include "data/Prompt.h"
 
@@ -39,6 +40,10 @@ std::optional<QString> SmsGonderimi::gonder(
     const QString numara = cepTel.trimmed();
     if (numara.isEmpty())
         return std::nullopt;
+    if (const auto uygunsuz = MetinGirdisi::uygunsuzKarakter(u"Cep Tel"_s, cepTel)) {
+        m_prompt.error(*uygunsuz);
+        return std::nullopt;
+    }
     if (const QString eksik = a.eksikAyar(); !eksik.isEmpty()) {
         m_prompt.error(u"SMS gönderilemedi: portal ayarı \"%1\" boş."_s.arg(eksik));
         return std::nullopt;

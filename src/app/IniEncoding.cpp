@@ -1,8 +1,12 @@
 #include "app/IniEncoding.h"
 
+#include "data/NeskError.h"
+
 #include <QStringDecoder>
 #include <algorithm>
 #include <array>
+
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -30,13 +34,71 @@ constexpr std::array<char16_t, 128> windows1254 = {
 QString utf16Units(const QByteArray &bytes, qsizetype from, bool bigEndian)
 {
     const qsizetype units = (bytes.size() - from) / 2;
-    QString text(units, Qt::Uninitialized);
+    const bool loneByte = (bytes.size() - from) % 2 != 0;
+    QString text(units + (loneByte ? 1 : 0), Qt::Uninitialized);
     for (qsizetype i = 0; i < units; ++i) {
         const auto a = static_cast<unsigned char>(bytes[from + 2 * i]);
         const auto b = static_cast<unsigned char>(bytes[from + 2 * i + 1]);
         text[i] = QChar(char16_t(bigEndian ? (a << 8) | b : a | (b << 8)));
     }
+    // A byte left over at the end (an editor that added an 8-bit line end) is kept as the
+    // character of its value rather than dropped; a write makes it a whole unit.
+    if (loneByte)
+        text[units] = QChar(char16_t(static_cast<unsigned char>(bytes.back())));
     return text;
+}
+
+bool isLineBreak(char16_t c)
+{
+    return c == u'\n' || c == u'\r';
+}
+
+// Lines begun before a position, counted as an editor shows them (CR LF, LF or CR ends one).
+int lineAt(const QString &text, qsizetype position)
+{
+    int line = 1;
+    for (qsizetype i = 0; i < position; ++i)
+        if (text[i] == u'\n'
+            || (text[i] == u'\r' && (i + 1 >= text.size() || text[i + 1] != u'\n')))
+            ++line;
+    return line;
+}
+
+NeskError notText(int line)
+{
+    return NeskError(u"dosya metin değil: %1. satırda NUL (0) baytı var"_s.arg(line));
+}
+
+// Bytes without a byte-order mark that hold a NUL are UTF-16 when the file shows it in one
+// byte order: its first character has a NUL high half and a non-NUL low half (settings and
+// code lists begin with a letter, a digit or a bracket), every NUL byte is the high half of a
+// unit, and no high half is a line-end byte (8-bit line ends fall there in one order or the
+// other). A stray NUL in 8-bit text fits neither order. Returns the order, big endian true;
+// throws naming the line of the NUL that does not fit.
+bool utf16ByteOrder(const QByteArray &bytes)
+{
+    const qsizetype whole = bytes.size() - bytes.size() % 2;
+    for (const bool bigEndian : {false, true}) {
+        const qsizetype high = bigEndian ? 0 : 1;
+        if (whole < 2 || bytes[high] != '\0' || bytes[1 - high] == '\0')
+            continue;
+        bool lineEndsAreUnits = true;
+        for (qsizetype i = high; i < whole && lineEndsAreUnits; i += 2)
+            lineEndsAreUnits = !isLineBreak(char16_t(bytes[i]));
+        if (!lineEndsAreUnits)
+            break;
+        qsizetype stray = -1;
+        for (qsizetype i = 1 - high; i < whole && stray < 0; i += 2)
+            if (bytes[i] == '\0')
+                stray = i;
+        if (stray < 0 && whole < bytes.size() && bytes.back() == '\0')
+            stray = whole;
+        if (stray < 0)
+            return bigEndian;
+        throw notText(lineAt(utf16Units(bytes.left(stray - stray % 2), 0, bigEndian), stray / 2));
+    }
+    const qsizetype nul = bytes.indexOf('\0');
+    throw notText(lineAt(QString::fromLatin1(bytes.left(nul)), nul));
 }
 
 QString utf32Units(const QByteArray &bytes, bool bigEndian)
@@ -123,13 +185,8 @@ IniEncoding::Decoded IniEncoding::decode(const QByteArray &bytes)
         return {Kind::Utf8Bom, QString::fromUtf8(bytes.mid(3))};
     if (bytes.contains('\0')) {
         // Text in 8-bit encodings holds no NUL; UTF-16 of mostly Latin letters holds one in
-        // every other byte: the high bytes, at odd positions in little endian.
-        qsizetype even = 0;
-        qsizetype odd = 0;
-        for (qsizetype i = 0; i < bytes.size(); ++i)
-            if (bytes[i] == '\0')
-                ++(i % 2 ? odd : even);
-        const bool bigEndian = even > odd;
+        // every other byte.
+        const bool bigEndian = utf16ByteOrder(bytes);
         return {
             bigEndian ? Kind::Utf16BeNoBom : Kind::Utf16LeNoBom, utf16Units(bytes, 0, bigEndian)};
     }

@@ -29,9 +29,10 @@ public:
 
     struct Decoded
     {
-        Kind kind;
+        Kind kind = Default;
         QString text;
     };
+    // Throws NeskError naming the line when the bytes hold a NUL yet are no UTF-16.
     static Decoded decode(const QByteArray &bytes);
 
     // The bytes of the text in the given encoding (with its byte-order mark, if it has one);

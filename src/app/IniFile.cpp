@@ -41,9 +41,20 @@ QStringList splitLines(const QString &text, QString &lineEnd)
     return lines;
 }
 
-bool hasLineBreak(const QString &text)
+bool cutsLine(const QString &text)
 {
-    return text.contains(u'\r') || text.contains(u'\n');
+    // Windows ends a value at a NUL, so it cuts the line as much as a line end does.
+    return text.contains(u'\r') || text.contains(u'\n') || text.contains(QChar(0));
+}
+
+// Whether the bytes read back as the text.
+bool readsBackAs(const QByteArray &bytes, const QString &text)
+{
+    try {
+        return IniEncoding::decode(bytes).text == text;
+    } catch (const NeskError &) {
+        return false;
+    }
 }
 
 } // namespace
@@ -58,7 +69,12 @@ void IniFile::load()
         return;
     if (!file.open(QIODevice::ReadOnly))
         throw NeskError(u"%1 okunamadı: %2"_s.arg(m_path, file.errorString()));
-    const IniEncoding::Decoded decoded = IniEncoding::decode(file.readAll());
+    IniEncoding::Decoded decoded;
+    try {
+        decoded = IniEncoding::decode(file.readAll());
+    } catch (const NeskError &e) {
+        throw NeskError(m_path + u": "_s + e.text());
+    }
     m_encoding = decoded.kind;
     for (const QString &raw : splitLines(decoded.text, m_lineEnd)) {
         Line line;
@@ -72,6 +88,10 @@ void IniFile::load()
             line.kind = Line::Kind::Entry;
             line.name = raw.left(eq).trimmed();
             line.value = raw.mid(eq + 1).trimmed();
+            // A changed value goes where the old one began, after the blanks behind "=".
+            line.valueStart = eq + 1;
+            while (line.valueStart < raw.size() && raw[line.valueStart].isSpace())
+                ++line.valueStart;
         }
         m_lines.append(line);
     }
@@ -80,24 +100,13 @@ void IniFile::load()
 void IniFile::save() const
 {
     QString text;
-    for (const Line &line : m_lines) {
-        switch (line.kind) {
-        case Line::Kind::Section:
-            text += u'[' + line.name + u']';
-            break;
-        case Line::Kind::Entry:
-            text += line.name + u'=' + line.value;
-            break;
-        case Line::Kind::Other:
-            text += line.text;
-            break;
-        }
-        text += m_lineEnd;
-    }
+    for (const Line &line : m_lines)
+        text += line.text + m_lineEnd;
     // A value the file's own encoding cannot hold (a scrambled connection string in an ANSI
-    // file) would be lost; such a file changes to UTF-16.
+    // file) would be lost, and bytes that begin like a byte-order mark or hold a NUL would be
+    // read in another encoding; such a file changes to UTF-16.
     std::optional<QByteArray> encoded = IniEncoding::encode(text, m_encoding);
-    if (!encoded)
+    if (!encoded || !readsBackAs(*encoded, text))
         encoded = IniEncoding::encode(text, IniEncoding::Default);
     const QByteArray &bytes = *encoded;
     QSaveFile file(m_path);
@@ -139,24 +148,31 @@ void IniFile::setValue(const QString &section, const QString &key, const QString
 {
     // A line break would start a line of its own (a section or an entry) when the file is
     // read again; "=" in a key would split the entry elsewhere.
-    if (hasLineBreak(section))
-        throw NeskError(u"%1: bölüm adı satır sonu içeremez: \"%2\""_s.arg(m_path, section));
-    if (hasLineBreak(key) || key.contains(u'=') || key.trimmed().isEmpty())
+    if (cutsLine(section))
         throw NeskError(
-            u"%1: anahtar adı boş olamaz, '=' veya satır sonu içeremez: [%2] \"%3\""_s.arg(
+            u"%1: bölüm adı satır sonu veya NUL içeremez: \"%2\""_s.arg(m_path, section));
+    if (cutsLine(key) || key.contains(u'=') || key.trimmed().isEmpty())
+        throw NeskError(
+            u"%1: anahtar adı boş olamaz, '=', satır sonu veya NUL içeremez: [%2] \"%3\""_s.arg(
                 m_path, section, key));
-    if (hasLineBreak(value))
-        throw NeskError(u"%1: değer satır sonu içeremez: [%2] %3"_s.arg(m_path, section, key));
+    if (cutsLine(value))
+        throw NeskError(
+            u"%1: değer satır sonu veya NUL içeremez: [%2] %3"_s.arg(m_path, section, key));
     int s = findSection(section);
     if (s < 0) {
         Line header;
         header.kind = Line::Kind::Section;
         header.name = section;
+        header.text = u'[' + section + u']';
         m_lines.append(header);
         s = int(m_lines.size()) - 1;
     }
     if (const int e = findEntry(s, key); e >= 0) {
-        m_lines[e].value = value;
+        // The key as it stands in the file, blanks included, so that the line still begins
+        // with the bytes it began with.
+        Line &line = m_lines[e];
+        line.text = line.text.left(line.valueStart) + value;
+        line.value = value;
         return;
     }
     int insertAt = s + 1;
@@ -170,5 +186,7 @@ void IniFile::setValue(const QString &section, const QString &key, const QString
     entry.kind = Line::Kind::Entry;
     entry.name = key;
     entry.value = value;
+    entry.text = key + u'=' + value;
+    entry.valueStart = key.size() + 1;
     m_lines.insert(insertAt, entry);
 }

@@ -9,9 +9,10 @@
 // An INI file read and written by the program itself. Section and key names keep their
 // exact text (blanks, Turkish letters) and are matched without regard to case, as Windows
 // does. A file is written back in the encoding and with the line ends it was read in (see
-// IniEncoding); a new file, or one whose encoding cannot hold a value written into it, is
-// written as UTF-16 with a byte-order mark, which keeps every 16-bit code unit of a scrambled
-// value, lone surrogates included.
+// IniEncoding), every line the program did not change byte for byte; a new file, or one that
+// in its own encoding would not read back as written (a value it cannot hold, bytes that would
+// read as a byte-order mark), is written as UTF-16 with a byte-order mark, which keeps every
+// 16-bit code unit of a scrambled value, lone surrogates included.
 class IniFile
 {
 public:
@@ -25,7 +26,7 @@ public:
 
     std::optional<QString> value(const QString &section, const QString &key) const;
     // Throws NeskError for a section, key or value that would not read back as written: a
-    // line break anywhere, "=" in a key, an empty key.
+    // line break or a NUL anywhere, "=" in a key, an empty key.
     void setValue(const QString &section, const QString &key, const QString &value);
 
     IniEncoding::Kind encoding() const { return m_encoding; }
@@ -35,9 +36,11 @@ private:
     {
         enum class Kind { Other, Section, Entry };
         Kind kind = Kind::Other;
-        QString text;  // the line as read, for lines kept verbatim
+        QString text;  // the line as it is written
         QString name;  // section or key name
         QString value; // entry value
+        // Where an entry's value begins in text.
+        qsizetype valueStart = 0;
     };
 
     int findSection(const QString &section) const;

@@ -140,8 +140,11 @@ void Connection::configure()
         db.setDatabaseName(cs.catalog());
         db.setUserName(cs.user());
         db.setPassword(cs.password());
-        db.setConnectOptions(
-            u"connect_timeout=%1;application_name=Nesk"_s.arg(m_connectTimeout));
+        // Qt's driver reads standard_conforming_strings once, while it connects, and writes
+        // bound values into its statements by it: the session must have it from the start,
+        // whatever the server's, database's or role's default.
+        db.setConnectOptions(u"connect_timeout=%1;application_name=Nesk;"
+                             "options=-cstandard_conforming_strings=on"_s.arg(m_connectTimeout));
         break;
     }
     case ConnectionString::Engine::SqlServer: {
@@ -186,12 +189,32 @@ void Connection::connect()
         if (!query.exec(setup))
             raise(query.lastError());
     }
+    requireStandardLiterals(db);
     if (const QString readOnly = dialect().readOnlySession(); m_readOnly && !readOnly.isEmpty()) {
         QSqlQuery query(db);
         if (!query.exec(readOnly))
             raise(query.lastError());
     }
     setBoothTimeZone(db);
+}
+
+// Values reach SQL text through QuotedStr, which doubles quotes and nothing else: a session
+// that takes a backslash as an escape would let a typed text end the literal. Such a session
+// is not used at all.
+void Connection::requireStandardLiterals(QSqlDatabase &db)
+{
+    const QString check = dialect().standardLiteralsCheck();
+    if (check.isEmpty())
+        return;
+    QSqlQuery query(db);
+    if (!query.exec(check))
+        raise(query.lastError());
+    if (query.next() && query.value(0).toString() == u"on"_s)
+        return;
+    db.close();
+    throw DbError(u"Bağlantı kurulamadı: sunucu metinlerdeki ters bölü işaretini kaçış sayıyor "
+                  "(standard_conforming_strings açılamadı)."_s,
+        DbError::Kind::Connection);
 }
 
 // The park's dates and times are the booth's wall-clock time. A session in the server's own

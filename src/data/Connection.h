@@ -62,6 +62,7 @@ public:
 private:
     friend class Transaction;
     void configure();
+    void requireStandardLiterals(QSqlDatabase &db);
     void setBoothTimeZone(QSqlDatabase &db);
 
     QString m_name;

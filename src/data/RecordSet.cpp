@@ -191,6 +191,21 @@ void RecordSet::open()
         }
         sql = plain;
     }
+    try {
+        runAndRead(sql, parameters);
+    } catch (...) {
+        clearResult();
+        doOpenFailed();
+        throw;
+    }
+    doAfterOpen();
+    doAfterScroll();
+    notifyObservers(-1);
+    reopenDetails();
+}
+
+void RecordSet::runAndRead(const QString &sql, const QVariantList &parameters)
+{
     // A static set copies every row and lets the query go, so it reads forward only too: the
     // driver then hands the rows over one by one as the server sends them, instead of first
     // holding the whole result.
@@ -236,10 +251,6 @@ void RecordSet::open()
         m_eof = !fetchOne();
         m_current = m_eof ? -1 : 0;
     }
-    doAfterOpen();
-    doAfterScroll();
-    notifyObservers(-1);
-    reopenDetails();
 }
 
 bool RecordSet::fetchOne()
@@ -293,10 +304,8 @@ void RecordSet::overwrite(const Row &row, const QVariantList &values)
     std::copy(values.cbegin(), values.cend(), m_values.begin() + row.values);
 }
 
-void RecordSet::close()
+void RecordSet::clearResult()
 {
-    if (!isActive())
-        return;
     m_query = QSqlQuery();
     m_fields.clear();
     // A closed set holds no rows, nor room for them.
@@ -308,6 +317,13 @@ void RecordSet::close()
     m_current = -1;
     m_eof = m_bof = true;
     m_state = State::Inactive;
+}
+
+void RecordSet::close()
+{
+    if (!isActive())
+        return;
+    clearResult();
     doAfterClose();
     notifyObservers(-1);
     for (RecordSet *detail : std::as_const(m_details))

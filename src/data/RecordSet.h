@@ -210,6 +210,10 @@ protected:
     virtual bool doBeforeEdit();
     virtual bool doBeforeInsert();
     virtual void doBeforeOpen();
+    // After a statement that failed to run or to deliver its rows: the set is closed again,
+    // and a derived set drops what it prepared for that statement, so that the next open is
+    // not a repetition of the failure.
+    virtual void doOpenFailed() { }
     virtual void doBeforePost();
     virtual void doBeforeScroll();
     virtual void doOnNewRecord();
@@ -230,6 +234,9 @@ private:
         bool modified = false;
     };
 
+    void runAndRead(const QString &sql, const QVariantList &parameters);
+    // Drops the rows, fields and the query; the set is inactive afterwards.
+    void clearResult();
     bool fetchOne();
     const QVariant &valueOf(const Row &row, int index) const;
     QVariant originalOf(const Row &row, int index) const;

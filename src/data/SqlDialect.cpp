@@ -134,10 +134,40 @@ QString SqlDialect::columnDefaultsQuery() const
         "AND TABLE_SCHEMA = ANY (current_schemas(true))");
 }
 
+QString SqlDialect::caseless(const QString &expression) const
+{
+    // The Turkish capitals by name, so that the database's own case rules (a C collation
+    // knows only ASCII) decide nothing for them.
+    return isTSql() ? expression
+                    : u"LOWER(TRANSLATE("_s + expression + u", 'İIĞÜŞÖÇ', 'iığüşöç'))"_s;
+}
+
+QString SqlDialect::caselessValue(const QString &text) const
+{
+    return isTSql() ? text : TurkishLower(text);
+}
+
+QString TurkishLower(const QString &text)
+{
+    // Qt's own Turkish rules need ICU; the two pairs that differ are mapped here.
+    QString folded = text;
+    folded.replace(u'İ', u'i').replace(u'I', u'ı');
+    return folded.toLower();
+}
+
 QString SqlDialect::sessionSetup() const
 {
-    // PostgreSQL has no read-uncommitted level; its read committed is the nearest.
-    return isTSql() ? QStringLiteral("SET TRANSACTION ISOLATION LEVEL READ UNCOMMITTED") : QString();
+    // PostgreSQL has no read-uncommitted level; its read committed is the nearest. Its string
+    // literals must be the standard ones that QuotedStr writes: with the setting off (a legal
+    // server, database or role default) a backslash would escape the closing quote.
+    return isTSql() ? QStringLiteral("SET TRANSACTION ISOLATION LEVEL READ UNCOMMITTED")
+                    : QStringLiteral("SET standard_conforming_strings = on");
+}
+
+QString SqlDialect::standardLiteralsCheck() const
+{
+    return isTSql() ? QString()
+                    : QStringLiteral("SELECT current_setting('standard_conforming_strings')");
 }
 
 QString SqlDialect::readOnlySession() const

@@ -19,6 +19,12 @@ public:
 
     // [NAME] / "name"
     QString quoteIdentifier(const QString &name) const;
+    // Text compared as the park's SQL Server compares it, without regard to case by Turkish
+    // rules ("irem" finds "İrem", "ırmak" finds "IRMAK"): on T-SQL the expression as it is,
+    // since the server's collation does that; on PostgreSQL folded to lower case with the
+    // Turkish pairs İ/i and I/ı. caselessValue folds a typed text to match.
+    QString caseless(const QString &expression) const;
+    QString caselessValue(const QString &text) const;
     // "TOP 10 " placed after SELECT; empty on PostgreSQL.
     QString topClause(int rows) const;
     // " LIMIT 10" placed at the end of the statement; empty on T-SQL.
@@ -97,6 +103,9 @@ public:
     // data are behind the primary's. 0 when it has replayed everything the primary had written
     // (or is no standby at all), NULL when it cannot tell.
     QString replicaLagOnStandby() const;
+    // After the set-up: a query whose one value is "on" when string literals take a
+    // backslash as an ordinary character. Empty where they always do (T-SQL).
+    QString standardLiteralsCheck() const;
     // Run right before COMMIT: the park database's ledger check where the engine cannot wait
     // for the commit by itself (SQL Server has no deferred constraints), only in a database
     // that has it. Empty where the database checks at the commit on its own.
@@ -112,3 +121,6 @@ public:
 private:
     Kind m_kind;
 };
+
+// Lower case by Turkish rules (İ→i, I→ı), whatever the locale and the Qt build.
+QString TurkishLower(const QString &text);

@@ -1,6 +1,7 @@
 #include "finder/BiletIade.h"
 
 #include "app/MainState.h"
+#include "data/MetinGirdisi.h"
 #include "data/Prompt.h"
 #include "data/Transaction.h"
 #include "finder/DegisiklikGirdisi.h"
@@ -30,6 +31,11 @@ bool BiletIade::IadeEt(KartBul::Liste liste)
         m_state.gates.require(AuthorityGates::Gate::BekleyenSatisIadesi, m_state.FAdminLevel);
     const std::optional<QString> cevap
         = m_state.prompt.input(u"İade Et"_s, u"Lütfen İade İşleminizin Nedenini Yazın."_s);
+    if (const auto uygunsuz
+        = cevap ? MetinGirdisi::uygunsuzKarakter(u"İade Et"_s, *cevap) : std::nullopt) {
+        m_state.prompt.message(*uygunsuz);
+        return false;
+    }
     const QString neden = cevap ? DegisiklikGirdisi::neden(*cevap) : QString();
     if (neden.isEmpty())
         return false;

@@ -1,6 +1,7 @@
 #include "finder/DegisiklikGirdisi.h"
 
 #include "app/MainState.h"
+#include "booth/CanliKartNumarasi.h"
 #include "finder/FinderList.h"
 
 namespace DegisiklikGirdisi {
@@ -12,13 +13,7 @@ QString neden(const QString &text)
 
 QString kartNo(const QString &text)
 {
-    QString temiz;
-    temiz.reserve(text.size());
-    for (const QChar c : text) {
-        if (c.category() != QChar::Other_Control && c.category() != QChar::Other_Format)
-            temiz.append(c);
-    }
-    return temiz.trimmed();
+    return CanliKartNumarasi::duzenle(text);
 }
 
 void kaydet(MainState &state, const QString &action, const QVariant &recId,

@@ -15,7 +15,7 @@ constexpr int NedenUzunlugu = 500;
 
 // A typed reason without surrounding blanks, cut to the column's width.
 QString neden(const QString &text);
-// A typed or read card number without control characters and surrounding blanks.
+// A typed or read card number as it is stored (CanliKartNumarasi::duzenle).
 QString kartNo(const QString &text);
 // One STDLOGATTEMPT row on the log connection.
 void kaydet(MainState &state, const QString &action, const QVariant &recId,

@@ -1,10 +1,12 @@
 #include "finder/FinderList.h"
 
+#include "data/Connection.h"
 #include "data/NeskError.h"
 #include "data/ReadConnection.h"
 #include "data/ddset/FieldDisplayText.h"
 
 #include <QCollator>
+#include <QSqlQuery>
 #include <algorithm>
 
 using namespace Qt::StringLiterals;
@@ -89,28 +91,35 @@ void FinderList::filitrele(const QString &gridFilter)
 
 QVariantList FinderList::farkliDegerler(const QString &field) const
 {
+    return farkliDegerler(field, set.eFilterUser);
+}
+
+QVariantList FinderList::farkliDegerler(const QString &field, const QString &gridFilter) const
+{
+    // The name goes into the statement, so it must be one of the list's own columns.
     const int index = set.isActive() ? set.fieldIndex(field) : -1;
-    if (index < 0)
+    if (index < 0 || !set.connection())
         return {};
+    const QString column = set.field(index).name;
+    Connection &db = *set.connection();
+    const SqlDialect d = db.dialect();
+    QStringList conditions {column + u" IS NOT NULL"_s};
+    for (const QString &condition : {set.eFilter, set.eFilterSube, gridFilter})
+        if (!condition.trimmed().isEmpty())
+            conditions << u'(' + condition + u')';
+    QSqlQuery q
+        = db.execute(u"SELECT DISTINCT "_s + d.topClause(MaxDistinctValues) + column + u" FROM "_s
+            + m_definition.view + d.tableHint() + u" WHERE "_s + conditions.join(u" AND "_s)
+            + u" ORDER BY "_s + column + d.limitClause(MaxDistinctValues));
     QVariantList values;
-    for (int row = 0; row < set.recordCount(); ++row) {
-        const QVariant v = set.valueAt(row, index);
-        if (!v.isNull() && v.isValid() && !values.contains(v))
-            values << v;
-    }
-    const FieldDef &f = set.field(index);
-    if (f.isString()) {
+    while (q.next())
+        values << q.value(0);
+    if (set.field(index).isString()) {
         QCollator collator;
         std::sort(values.begin(), values.end(), [&collator](const QVariant &a, const QVariant &b) {
             return collator.compare(a.toString(), b.toString()) < 0;
         });
-    } else {
-        std::sort(values.begin(), values.end(), [](const QVariant &a, const QVariant &b) {
-            return QVariant::compare(a, b) == QPartialOrdering::Less;
-        });
     }
-    if (values.size() > MaxDistinctValues)
-        values.resize(MaxDistinctValues);
     return values;
 }
 

@@ -57,8 +57,11 @@ public:
     // The grid filter (EFilterUser): reopens only when the text changed. Errors while opening
     // propagate; the list keeps its old rows or stays closed.
     void filitrele(const QString &gridFilter);
-    // The distinct values of a column among the rows the list holds, sorted, at most 100.
+    // The distinct values of a column in the database, sorted, at most 100, under the list's
+    // search and branch conditions and the given grid filter (by default the list's own), not
+    // only among the rows loaded. Empty for a column the list does not have.
     QVariantList farkliDegerler(const QString &field) const override;
+    QVariantList farkliDegerler(const QString &field, const QString &gridFilter) const;
     Gorunum gorunum(int row) const override;
 
     // The focused row (the set's current record) and one of its values.

@@ -1,5 +1,6 @@
 #include "finder/GridFilterSql.h"
 
+#include "data/MetinGirdisi.h"
 #include "data/NeskError.h"
 #include "data/SqlDialect.h"
 #include "data/SqlText.h"
@@ -51,6 +52,11 @@ public:
 private:
     QString leaf(const FilterCondition &c) const
     {
+        // What was typed; values picked from the drop-down came from the database itself.
+        const bool picked = c.op == FilterOperator::InList || c.op == FilterOperator::NotInList;
+        for (const QVariant &v : c.values)
+            if (!picked && v.typeId() == QMetaType::QString)
+                MetinGirdisi::denetle(c.field, v.toString());
         switch (c.op) {
         case FilterOperator::Blank:
             if (c.kind == ColumnKind::Text)
@@ -100,21 +106,28 @@ private:
         return QuotedStr(escaped + u'%') + (needsEscape ? u" ESCAPE '\\'"_s : QString());
     }
 
+    // Matching text ignores case by Turkish rules on either server (SqlDialect::caseless).
     QString text(const FilterCondition &c) const
     {
         const QString f = c.field;
+        const QString folded = m_dialect.caseless(f);
         switch (c.op) {
         case FilterOperator::Equal: {
             const QString v = single(c).toString();
             if (v.isEmpty())
                 return u" ("_s + f + u" = '' OR "_s + f + u" IS NULL)"_s;
-            return u" ("_s + f + u"  LIKE  "_s + likePattern(v) + u')';
+            return u" ("_s + folded + u"  LIKE  "_s + likePattern(m_dialect.caselessValue(v))
+                + u')';
         }
         case FilterOperator::Like:
-            return u" ("_s + m_dialect.quoteIdentifier(f) + u" LIKE "_s
-                + likePattern(single(c).toString()) + u')';
+            return u" ("_s + m_dialect.caseless(m_dialect.quoteIdentifier(f)) + u" LIKE "_s
+                + likePattern(m_dialect.caselessValue(single(c).toString())) + u')';
         case FilterOperator::NotLike:
-            return u" ("_s + f + u" NOT LIKE "_s + likePattern(single(c).toString()) + u')';
+            return u" ("_s + folded + u" NOT LIKE "_s
+                + likePattern(m_dialect.caselessValue(single(c).toString())) + u')';
+        case FilterOperator::NotEqual:
+            return u" ("_s + folded + u" <> "_s
+                + QuotedStr(m_dialect.caselessValue(single(c).toString())) + u')';
         case FilterOperator::Between:
         case FilterOperator::NotBetween:
             return u" ("_s + f + u' ' + sqlOperator(c.op) + u' ' + QuotedStr(first(c).toString())
@@ -304,9 +317,11 @@ private:
         }
         QStringList literals;
         for (const QVariant &v : c.values)
-            literals << (c.kind == ColumnKind::Text ? QuotedStr(v.toString())
-                                                    : numberLiteral(c, v));
-        return u" ("_s + c.field + (in ? u" IN ("_s : u" NOT IN ("_s) + literals.join(u", "_s)
+            literals << (c.kind == ColumnKind::Text
+                    ? QuotedStr(m_dialect.caselessValue(v.toString()))
+                    : numberLiteral(c, v));
+        const QString column = c.kind == ColumnKind::Text ? m_dialect.caseless(c.field) : c.field;
+        return u" ("_s + column + (in ? u" IN ("_s : u" NOT IN ("_s) + literals.join(u", "_s)
             + u"))"_s;
     }
 
@@ -374,12 +389,17 @@ private:
         return SqlFloatLiteral(d);
     }
 
+    // The workstation's short date (dd.MM.yyyy on the park's machines) or the ISO form
+    // yyyy-MM-dd that reports and exports print.
     static QDate toDate(const FilterCondition &c, const QVariant &v)
     {
         if (v.typeId() == QMetaType::QDate)
             return v.toDate();
         if (v.typeId() == QMetaType::QDateTime)
             return v.toDateTime().date();
+        if (const QDate iso = QDate::fromString(v.toString().trimmed(), u"yyyy-MM-dd"_s);
+            iso.isValid())
+            return iso;
         try {
             return Tarih(v.toString());
         } catch (const NeskError &) {
@@ -391,10 +411,12 @@ private:
     {
         if (v.typeId() == QMetaType::Bool)
             return v.toBool();
-        const QString t = v.toString().trimmed().toLower();
+        // In any case, by Turkish rules: "HAYIR" is "hayır"; "hayir" as typed without Turkish
+        // letters counts too.
+        const QString t = TurkishLower(v.toString().trimmed());
         if (t == u"1" || t == u"true" || t == u"evet")
             return true;
-        if (t == u"0" || t == u"false" || t == u"hayır")
+        if (t == u"0" || t == u"false" || t == u"hayır" || t == u"hayir")
             return false;
         throw NeskError(
             u"'%1' %2 sütunu için evet ya da hayır değil."_s.arg(v.toString(), c.field));

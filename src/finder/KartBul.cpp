@@ -1,6 +1,8 @@
 #include "finder/KartBul.h"
 
 #include "app/MainState.h"
+#include "booth/CanliKartNumarasi.h"
+#include "data/MetinGirdisi.h"
 #include "data/NeskError.h"
 #include "data/Prompt.h"
 #include "data/SqlText.h"
@@ -56,20 +58,32 @@ void KartBul::FormShow()
         list->reopen();
 }
 
+// The search boxes take what was typed or read without the blanks around it, and match it
+// without regard to case, as the park's server does.
+QString KartBul::aramaKosulu(const QString &column, const QString &typed) const
+{
+    const SqlDialect dialect = m_state.connections.DB.dialect();
+    return dialect.caseless(column) + u" ="_s + QuotedStr(dialect.caselessValue(typed));
+}
+
 void KartBul::KartAra(const QString &kartNo)
 {
-    tKart2.ara(kartNo.isEmpty() ? QString() : u"CARDNO ="_s + QuotedStr(kartNo));
+    MetinGirdisi::denetle(u"Aranacak Kart No"_s, kartNo);
+    const QString aranan = CanliKartNumarasi::duzenle(kartNo);
+    tKart2.ara(aranan.isEmpty() ? QString() : aramaKosulu(u"CARDNO"_s, aranan));
 }
 
 void KartBul::BiletAra(const QString &pnr)
 {
-    tBilet2.ara(pnr.isEmpty() ? QString() : u"PNR ="_s + QuotedStr(pnr));
+    MetinGirdisi::denetle(u"Aranacak Bilet No"_s, pnr);
+    const QString aranan = pnr.trimmed();
+    tBilet2.ara(aranan.isEmpty() ? QString() : aramaKosulu(u"PNR"_s, aranan));
 }
 
 void KartBul::GridFilterTCKNo(const QString &tcNo)
 {
     // The sale takes the earlier card it finds over: a read that decides a write.
-    tKart2.araAnaSunucuda(u"IDNO = "_s + QuotedStr(tcNo));
+    tKart2.araAnaSunucuda(u"IDNO = "_s + QuotedStr(tcNo.trimmed()));
 }
 
 bool KartBul::filtreDegisti(Liste which, const FilterList &criteria, bool active)

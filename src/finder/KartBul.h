@@ -68,6 +68,7 @@ public:
     qint64 GetGuestID() const;
 
 private:
+    QString aramaKosulu(const QString &column, const QString &typed) const;
     static qint64 tamSayi(const FinderList &list, const QString &field);
     static QString parantezsiz(const FinderList &list, const QString &field);
 

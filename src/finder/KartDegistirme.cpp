@@ -1,6 +1,7 @@
 #include "finder/KartDegistirme.h"
 
 #include "app/MainState.h"
+#include "booth/CanliKartNumarasi.h"
 #include "data/DbError.h"
 #include "data/Prompt.h"
 #include "data/Transaction.h"
@@ -18,7 +19,8 @@ KartDegistirme::KartDegistirme(MainState &state, KartBul &bul)
 QString KartDegistirme::kartTanimliSorgusu(const SqlDialect &dialect)
 {
     return u"SELECT "_s + dialect.topClause(1) + u"1 FROM PACKAGETOUR_RESERVATION_GUEST"_s
-        + dialect.tableHint() + u" WHERE ISDISABLED=0 AND CARDNO = ?"_s + dialect.limitClause(1);
+        + dialect.tableHint() + u" WHERE ISDISABLED=0 AND "_s + CanliKartNumarasi::ayniNumara(dialect)
+        + dialect.limitClause(1);
 }
 
 QString KartDegistirme::kartNoSorgusu(const SqlDialect &dialect)

@@ -1,6 +1,7 @@
 #include "finder/KartDetay.h"
 
 #include "app/MainState.h"
+#include "data/MetinGirdisi.h"
 #include "data/NeskError.h"
 #include "data/Prompt.h"
 #include "data/Transaction.h"
@@ -108,6 +109,8 @@ QString KartDetay::girisHatasi(const MisafirKaydi &m)
     for (const Alan &alan : {Alan {u"Adı"_s, m.NAME, 100}, Alan {u"Soyadı"_s, m.SURNAME, 100},
              Alan {u"EMail"_s, m.EMAIL, 100}, Alan {u"Cep Tel"_s, m.PHONE, 100},
              Alan {u"T.C. Kimlik No"_s, m.IDNO, 20}}) {
+        if (const auto uygunsuz = MetinGirdisi::uygunsuzKarakter(alan.caption, alan.value))
+            return *uygunsuz;
         if (alan.value.size() > alan.size)
             return alan.caption + u" en fazla "_s + QString::number(alan.size)
                 + u" karakter olabilir."_s;

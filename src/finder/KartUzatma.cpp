@@ -1,11 +1,11 @@
 #include "finder/KartUzatma.h"
 
 #include "app/MainState.h"
+#include "booth/CanliKartNumarasi.h"
 #include "data/NeskError.h"
 #include "data/Prompt.h"
 #include "finder/KartBul.h"
 #include "tickets/BiletKartKayitlari.h"
-#include "tickets/CanliKartNumarasi.h"
 #include "tickets/KartNoAtama.h"
 
 #include <QDir>
@@ -102,27 +102,27 @@ KartUzatma::Sonuc KartUzatma::calistir(int kartRow, Islem islem)
     kart.PHONE = onceki.PHONE;
     if (islem == Islem::Uzatma) {
         resimYukle(onceki.UID, kart.RESIM);
-        if (!onceki.CARDNO.isEmpty()) {
+        if (const QString kartNo = CanliKartNumarasi::duzenle(onceki.CARDNO); !kartNo.isEmpty()) {
             // The holder keeps his card: its number may come from the earlier card only, not
             // from another card of this sale or another live holder.
             const bool satistaVar = std::any_of(
                 m_kayitlar.TKart.cbegin(), m_kayitlar.TKart.cend(), [&](const TKartKaydi &k) {
-                    return &k != &m_kayitlar.TKart[kartRow] && k.KARTID == onceki.CARDNO;
+                    return &k != &m_kayitlar.TKart[kartRow] && k.KARTID == kartNo;
                 });
             bool baskasinda = satistaVar;
             if (!baskasinda) {
                 try {
                     baskasinda = CanliKartNumarasi::baskasindaMi(
-                        m_state.connections.DB, onceki.CARDNO, {onceki.UID, kart.GUID});
+                        m_state.connections.DB, kartNo, {onceki.UID, kart.GUID});
                 } catch (const NeskError &e) {
                     m_state.prompt.error(e.text());
                     return Sonuc::Degismedi;
                 }
             }
             if (baskasinda)
-                m_state.prompt.message(KartNoAtama::tekrarMesaji(onceki.CARDNO));
+                m_state.prompt.message(KartNoAtama::tekrarMesaji(kartNo));
             else {
-                kart.KARTID = onceki.CARDNO;
+                kart.KARTID = kartNo;
                 kart.UZATILAN_UID = onceki.UID;
             }
         }

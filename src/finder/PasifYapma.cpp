@@ -1,6 +1,7 @@
 #include "finder/PasifYapma.h"
 
 #include "app/MainState.h"
+#include "data/MetinGirdisi.h"
 #include "data/Prompt.h"
 #include "finder/DegisiklikGirdisi.h"
 #include "finder/KartBul.h"
@@ -22,6 +23,11 @@ QString PasifYapma::sorgu(const SqlDialect &dialect)
 bool PasifYapma::pasifYap(const QString &uid, const QString &baslik, const QString &soru)
 {
     const std::optional<QString> cevap = m_state.prompt.input(baslik, soru);
+    if (const auto uygunsuz
+        = cevap ? MetinGirdisi::uygunsuzKarakter(baslik, *cevap) : std::nullopt) {
+        m_state.prompt.message(*uygunsuz);
+        return false;
+    }
     const QString neden = cevap ? DegisiklikGirdisi::neden(*cevap) : QString();
     if (neden.isEmpty())
         return false;

@@ -43,20 +43,34 @@ ResimSikistirma::Sonuc ResimSikistirma::calistir(
     sonuc.toplam = int(satirlar.size());
     int yapilan = 0;
     for (const auto &[id, uid] : satirlar) {
-        if (sikistir(id, uid))
-            ++sonuc.sikistirilan;
-        else
-            ++sonuc.okunamayan;
+        const Satir satir = sikistir(id, uid);
+        if (satir == Satir::Yazilamadi) {
+            sonuc.yazilamadi = true;
+            break;
+        }
+        ++(satir == Satir::Sikistirildi ? sonuc.sikistirilan : sonuc.okunamayan);
         ++yapilan;
         if (ilerleme && !ilerleme(yapilan, sonuc.toplam)) {
             sonuc.iptal = yapilan < sonuc.toplam;
             break;
         }
     }
+    sonuc.kalan = sonuc.toplam - yapilan;
     return sonuc;
 }
 
-bool ResimSikistirma::sikistir(qint64 id, const QString &guestUid)
+QString ResimSikistirma::ozet(const Sonuc &sonuc)
+{
+    QString text = QString::number(sonuc.sikistirilan) + u" resim sıkıştırıldı"_s;
+    if (sonuc.okunamayan)
+        text += u", "_s + QString::number(sonuc.okunamayan) + u" resim okunamadı"_s;
+    if (sonuc.yazilamadi)
+        return text + u"; resim dosyası yazılamadığı için durduruldu, kalan "_s
+            + QString::number(sonuc.kalan) + u" resim bir sonraki çalıştırmada sıkıştırılır."_s;
+    return text + (sonuc.iptal ? u" (iptal edildi)."_s : u"."_s);
+}
+
+ResimSikistirma::Satir ResimSikistirma::sikistir(qint64 id, const QString &guestUid)
 {
     const QString isaret = QLocale().toString(QDate::currentDate(), QLocale::ShortFormat);
     QByteArray jpeg;
@@ -66,17 +80,19 @@ bool ResimSikistirma::sikistir(qint64 id, const QString &guestUid)
         if (q.next())
             jpeg = ResimJpeg(QImage::fromData(q.value(0).toByteArray()));
     }
-    // A photo that is no picture, or whose file cannot be written, is marked all the same:
-    // taken again it would fail again, on every run.
-    const bool yazildi
-        = !jpeg.isEmpty() && ResimDosyasiYaz(m_prompt, jpeg, guestUid, m_photoFolder);
-    if (yazildi)
-        m_db.execute(u"UPDATE PACKAGETOUR_RESERVATION_TEMPDATA SET PHOTO = ?, DISPLAY_FIRMNAME = ?"
-                     " WHERE ID = ? AND DISPLAY_FIRMNAME IS NULL"_s,
-            {jpeg, isaret, id});
-    else
+    // A photo that is no picture, or whose UID names no file, is marked all the same: taken
+    // again it would fail again, on every run. A file that cannot be written is the folder's
+    // failure, not the row's: the row stays for the next run.
+    if (jpeg.isEmpty() || ResimDosyasi(guestUid, m_photoFolder).isEmpty()) {
         m_db.execute(u"UPDATE PACKAGETOUR_RESERVATION_TEMPDATA SET DISPLAY_FIRMNAME = ?"
                      " WHERE ID = ? AND DISPLAY_FIRMNAME IS NULL"_s,
             {isaret, id});
-    return yazildi;
+        return Satir::Okunamadi;
+    }
+    if (!ResimDosyasiYaz(m_prompt, jpeg, guestUid, m_photoFolder))
+        return Satir::Yazilamadi;
+    m_db.execute(u"UPDATE PACKAGETOUR_RESERVATION_TEMPDATA SET PHOTO = ?, DISPLAY_FIRMNAME = ?"
+                 " WHERE ID = ? AND DISPLAY_FIRMNAME IS NULL"_s,
+        {jpeg, isaret, id});
+    return Satir::Sikistirildi;
 }

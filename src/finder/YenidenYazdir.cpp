@@ -78,6 +78,11 @@ QString YenidenYazdir::kartSablonAdi(KartSablonu sablon) const
     return u"Kart.fr3"_s;
 }
 
+const QString YenidenYazdir::CanliKartYok
+    = u"Yazdırılacak kart yok: kart pasife alınmış ya da silinmiş."_s;
+const QString YenidenYazdir::CanliBiletYok
+    = u"Yazdırılacak bilet yok: biletler pasife alınmış ya da silinmiş."_s;
+
 bool YenidenYazdir::Yazdir(Istek istek)
 {
     if (m_state.runMode.KioskMode)
@@ -131,6 +136,12 @@ bool YenidenYazdir::Yazdir(Istek istek)
     }
 
     std::unique_ptr<RecordSet> satirlar = ac(baski);
+    // Disabled and deleted holders are not printed; with none left the person is told,
+    // instead of nothing happening.
+    if (satirlar->isEmpty() && cikti != Cikti::Tasarim) {
+        m_state.prompt.message(baski.kart ? CanliKartYok : CanliBiletYok);
+        return false;
+    }
     if (!bas(baski, *satirlar) || cikti == Cikti::Tasarim)
         return cikti == Cikti::Tasarim;
     DegisiklikGirdisi::kaydet(m_state, baski.kart ? u"KartYazdir"_s : u"BiletYazdir"_s, recId);

@@ -41,6 +41,10 @@ public:
 
     // True when the report went to the printer (or the designer was opened).
     bool Yazdir(Istek istek);
+    // What the person reads when the focused card, or the tickets chosen, have no live
+    // holder row left to print.
+    static const QString CanliKartYok;
+    static const QString CanliBiletYok;
 
     // The kiosk's print: the live ones among the listed tickets (guest row ids), straight to
     // the printer, with the printer dialog when yaziciyiSec (the kiosk's "Yazıcıyı Seç").

@@ -1,5 +1,6 @@
 #include "kiosk/Kiosk.h"
 
+#include "data/MetinGirdisi.h"
 #include "data/NeskError.h"
 #include "data/Prompt.h"
 #include "finder/FinderList.h"
@@ -31,6 +32,11 @@ void Kiosk::ac(const QString &kosul, const QVariant &deger)
 void Kiosk::ara(const QString &girdi)
 {
     yazdirEtkin = false;
+    if (const auto uygunsuz
+        = MetinGirdisi::uygunsuzKarakter(u"PNR Giriniz veya Kartınızı Okutunuz"_s, girdi)) {
+        m_prompt.message(*uygunsuz);
+        return;
+    }
     QString metin = girdi.trimmed();
     if (metin.size() < EnKisaGirdi) {
         m_prompt.message(u"Bilet bulunamadı."_s);

@@ -1,6 +1,7 @@
 #include "sale/SatisTamamlama.h"
 
 #include "app/MainState.h"
+#include "booth/CanliKartNumarasi.h"
 #include "booth/SatisFormat.h"
 #include "data/Connection.h"
 #include "data/DbError.h"
@@ -359,7 +360,8 @@ void SatisTamamlama::uzatilanKartlariKapat()
         if (kart.UZATILAN_UID.isEmpty() || kart.KARTID.isEmpty())
             continue;
         db.execute(u"UPDATE PACKAGETOUR_RESERVATION_GUEST SET ISDISABLED = 1"
-                   " WHERE UID = ? AND CARDNO = ? AND ISDISABLED = 0"_s,
+                   " WHERE UID = ? AND ISDISABLED = 0 AND "_s
+                + CanliKartNumarasi::ayniNumara(db.dialect()),
             {kart.UZATILAN_UID, kart.KARTID});
     }
 }

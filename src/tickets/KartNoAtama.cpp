@@ -1,11 +1,11 @@
 #include "tickets/KartNoAtama.h"
 
 #include "app/MainState.h"
+#include "booth/CanliKartNumarasi.h"
 #include "data/NeskError.h"
 #include "data/Prompt.h"
 #include "data/Transaction.h"
 #include "tickets/BiletKartKayitlari.h"
-#include "tickets/CanliKartNumarasi.h"
 
 #include <algorithm>
 
@@ -29,7 +29,7 @@ bool KartNoAtama::kartNoOku(int kartRow)
 
 bool KartNoAtama::ata(int kartRow, const QString &okunan)
 {
-    const QString kartNo = okunan.trimmed();
+    const QString kartNo = CanliKartNumarasi::duzenle(okunan);
     // An empty read would match every card still without a number and could blank a stored
     // card's number.
     if (kartNo.isEmpty() || kartRow < 0 || kartRow >= m_kayitlar.TKart.size())

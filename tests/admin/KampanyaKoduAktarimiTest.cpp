@@ -53,16 +53,37 @@ TEST(KampanyaKoduSatirlari, EncodingsAndLineEndsGiveTheSameLines)
     EXPECT_TRUE(KampanyaKoduAktarimi::satirlar({}).isEmpty());
 }
 
-TEST(KampanyaKoduSatirlari, ABinaryFileIsRefused)
+// A file that is not text is refused naming the line where it stops being text; a stray NUL
+// in a list of codes is no sign of UTF-16.
+TEST(KampanyaKoduSatirlari, ABinaryFileIsRefusedNamingTheLine)
 {
-    const QByteArray binaries[] = {
-        QByteArray("\x89PNG\r\n\x1A\n\0\0\0\rIHDR\0\0\0\x10", 20),
-        QByteArray("MZ\x90\0\x03\0\0\0\x04\0\0\0\xFF\xFF\0\0\xB8\0\0\0\0\0\0\0\x40\0", 26),
-        QByteArray("KOD1\nKOD\x07"
-                   "2\n"),
+    const QString digerleri = u"; kodlar satır satır yazılmış bir .txt dosyasından eklenir."_s;
+    const struct
+    {
+        const char *name;
+        QByteArray bytes;
+        QString mesaj;
+    } binaries[] = {
+        {"png", QByteArray("\x89PNG\r\n\x1A\n\0\0\0\rIHDR\0\0\0\x10", 20),
+            u"dosya metin değil: 3. satırda NUL (0) baytı var"_s},
+        {"exe", QByteArray("MZ\x90\0\x03\0\0\0\x04\0\0\0\xFF\xFF\0\0\xB8\0\0\0\0\0\0\0\x40\0", 26),
+            u"dosya metin değil: 1. satırda NUL (0) baytı var"_s},
+        {"bell",
+            QByteArray("KOD1\nKOD\x07"
+                       "2\n"),
+            u"Seçilen dosya bir metin dosyası değil (2. satırda U+0007)"_s + digerleri},
+        {"stray NUL, 19 bytes", QByteArray("KOD1\r\nKO\0D2\r\nKOD3\r\n", 19),
+            u"dosya metin değil: 2. satırda NUL (0) baytı var"_s},
     };
-    for (const QByteArray &bytes : binaries)
-        EXPECT_THROW(KampanyaKoduAktarimi::satirlar(bytes), NeskError) << bytes.toHex().data();
+    for (const auto &b : binaries) {
+        SCOPED_TRACE(b.name);
+        try {
+            KampanyaKoduAktarimi::satirlar(b.bytes);
+            ADD_FAILURE() << "read as codes";
+        } catch (const NeskError &e) {
+            EXPECT_EQ(e.text(), b.mesaj);
+        }
+    }
 }
 
 // A three-line file whose second line the database refuses: the other two are stored, the
@@ -192,8 +213,8 @@ TEST_F(KampanyaKoduAktarimiTest, TheButtonStopsWithoutStoringWhenThereIsNothingT
         {"NoCampaign", false, 0, metin, false, {}},
         {"NoFile", false, 1, std::nullopt, true, {}},
         {"Binary", false, 1, ikili, true,
-            u"kodlar.zip: Seçilen dosya bir metin dosyası değil; kodlar satır satır yazılmış bir "
-            ".txt dosyasından eklenir."_s},
+            u"kodlar.zip: Seçilen dosya bir metin dosyası değil (1. satırda U+0001); kodlar satır "
+            "satır yazılmış bir .txt dosyasından eklenir."_s},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);

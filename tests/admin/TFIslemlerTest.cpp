@@ -116,10 +116,18 @@ TEST_F(TFIslemlerTest, KaydetWritesTheFlagAndReasonAndClosesTheWindow)
     auto *kutu = child<QCheckBox>("cbKaraListe");
     auto *sebep = child<QLineEdit>("txtSebep");
     EXPECT_EQ(kutu->text(), u"KaraListe/Sebep"_s);
+    EXPECT_EQ(child<QLabel>("lblSebep")->text(), u"Sebebi"_s);
     EXPECT_FALSE(kutu->isChecked());
     EXPECT_FALSE(sebep->isEnabled());
     kutu->setChecked(true);
     EXPECT_TRUE(sebep->isEnabled());
+    // A pasted control character is refused at the field, by its name; nothing is written.
+    sebep->setText(u"Başka"_s + QChar(0) + u"sı"_s);
+    child<QPushButton>("btnKaydet")->click();
+    EXPECT_EQ(booth.prompt.messages.last(),
+        u"\"Sebebi\" alanında yazılamayan bir karakter var (6. karakter, U+0000); lütfen metni "
+        "yeniden yazın."_s);
+    EXPECT_EQ(scalar(u"SELECT BLACKLIST FROM HOTEL_GUEST WHERE ID = ?"_s, {guest}).toInt(), 0);
     sebep->setText(u"Başkasının kartını kullandı"_s);
     saveScreenshot(form, u"operations-kara-liste-isaretli"_s);
     child<QPushButton>("btnKaydet")->click();

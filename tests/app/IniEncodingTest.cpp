@@ -170,4 +170,97 @@ TEST_F(IniEncodingTest, TheWriterRefusesWhatWouldNotReadBackAsWritten)
     }
 }
 
+// Fixtures written byte for byte: what the file holds, a key set in it, and the bytes it must
+// hold afterwards. Untouched lines keep their bytes, and the file reads back in its encoding.
+TEST_F(IniEncodingTest, AWriteKeepsHowTheFileReadsAndTheSameContentGivesTheSameBytes)
+{
+    const struct
+    {
+        const char *name;
+        QByteArray before;
+        QString section, key, value;
+        QByteArray after;
+    } cases[] = {
+        // Windows-1254 whose first key, trimmed, would begin with FE FF (UTF-16BE's mark).
+        {"ANSI key after a blank, bytes of a UTF-16BE mark", " \xFE\xFFNo=1\r\n[A]\r\nK=\xFD\r\n",
+            u"A"_s, u"K"_s, u"ş"_s, " \xFE\xFFNo=1\r\n[A]\r\nK=\xFE\r\n"},
+        // The same with EF BB BF (UTF-8's mark).
+        {"ANSI key after a blank, bytes of a UTF-8 mark", " \xEF\xBB\xBFNo=1\r\n[A]\r\nK=\xFD\r\n",
+            u"A"_s, u"K"_s, u"ş"_s, " \xEF\xBB\xBFNo=1\r\n[A]\r\nK=\xFE\r\n"},
+        {"blanks around the equals sign", "[Sistem]\r\n  NeskNo = 7 \r\n", u"Sistem"_s, u"NeskNo"_s,
+            u"8"_s, "[Sistem]\r\n  NeskNo = 8\r\n"},
+        // Two 1254 letters whose bytes together are UTF-8 for another letter: kept in 1254
+        // the file would read as UTF-8, so it becomes UTF-16.
+        {"ANSI value that would read as UTF-8", "[A]\r\nK=\xFD\r\n", u"A"_s, u"K"_s, u"Ã¼"_s,
+            units16(u"[A]\r\nK=Ã¼\r\n"_s, false, true)},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        writeBytes(path(), c.before);
+        IniFile file(path());
+        file.load();
+        file.setValue(c.section, c.key, c.value);
+        file.save();
+        EXPECT_EQ(readBytes(path()), c.after);
+        IniFile again(path());
+        again.load();
+        EXPECT_EQ(again.value(c.section, c.key), c.value);
+        again.setValue(c.section, c.key, c.value);
+        again.save();
+        EXPECT_EQ(readBytes(path()), c.after) << "a write of the same content changed the bytes";
+    }
+}
+
+TEST_F(IniEncodingTest, AnOddLengthUtf16FileKeepsItsLastByte)
+{
+    const QString text = u"[Sistem]\r\nNeskNo=7\r\n"_s;
+    for (const bool bigEndian : {false, true}) {
+        SCOPED_TRACE(bigEndian ? "big endian" : "little endian");
+        const QByteArray odd = units16(text, bigEndian, false) + "9";
+        const IniEncoding::Decoded decoded = IniEncoding::decode(odd);
+        EXPECT_EQ(decoded.kind,
+            bigEndian ? IniEncoding::Kind::Utf16BeNoBom : IniEncoding::Kind::Utf16LeNoBom);
+        EXPECT_EQ(decoded.text, text + u"9"_s);
+
+        writeBytes(path(), odd);
+        IniSettings(path(), false).write(u"Sistem"_s, u"Port"_s, u"4444"_s);
+        const QByteArray written = readBytes(path());
+        EXPECT_EQ(written, units16(text + u"9\r\nPort=4444\r\n"_s, bigEndian, false));
+    }
+}
+
+// A NUL byte that no UTF-16 pattern explains makes the file no text: refused, naming its line,
+// never read as one line of garbage.
+TEST_F(IniEncodingTest, AStrayNulIsNotUtf16ButNotText)
+{
+    const struct
+    {
+        const char *name;
+        QByteArray bytes;
+        int line;
+    } refused[] = {
+        {"campaign codes, NUL in the second line", QByteArray("KOD1\r\nKO\0D2\r\nKOD3\r\n", 19), 2},
+        {"NUL in the last line of an 8-bit file", QByteArray("[A]\nK=1\nL=\0\n", 12), 3},
+        // The first character looks like UTF-16BE, the line ends do not.
+        {"NUL before an 8-bit line", QByteArray("\0[A]\r\n", 6), 1},
+        {"UTF-16LE with a NUL character",
+            units16(u"A=1\r\nB="_s + QChar(0) + u"\r\n"_s, false, false), 2},
+    };
+    for (const auto &r : refused) {
+        SCOPED_TRACE(r.name);
+        try {
+            IniEncoding::decode(r.bytes);
+            ADD_FAILURE() << "read as text";
+        } catch (const NeskError &e) {
+            EXPECT_EQ(e.text(), u"dosya metin değil: %1. satırda NUL (0) baytı var"_s.arg(r.line));
+        }
+        writeBytes(path(), r.bytes);
+        IniFile file(path());
+        EXPECT_THROW(file.load(), NeskError);
+    }
+    // UTF-16 whose first character is not Latin still needs a mark; with Latin it needs none.
+    EXPECT_EQ(IniEncoding::decode(units16(u"Kod=Şule"_s, false, false)).text, u"Kod=Şule"_s);
+    EXPECT_EQ(IniEncoding::decode(units16(u"Kod=Şule"_s, true, false)).text, u"Kod=Şule"_s);
+}
+
 } // namespace

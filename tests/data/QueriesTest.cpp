@@ -1,7 +1,8 @@
+#include "data/Queries.h"
+#include "data/Connection.h"
 #include "data/Connections.h"
 #include "data/DbError.h"
 #include "data/OperationLog.h"
-#include "data/Queries.h"
 #include "data/RecordSet.h"
 #include "data/SqlText.h"
 #include "data/Transaction.h"
@@ -51,6 +52,53 @@ TEST_F(QueriesTest, HostileTextThroughTheQuotingHelperComesBackIntact)
         EXPECT_EQ(other->value(0).toString(), u"second"_s);
         auto found = queries.QRun(u"SELECT ID FROM QUOTING_PROBE WHERE TXT=%1"_s.arg(QuotedStr(text)));
         EXPECT_EQ(found->recordCount(), 1) << text.toStdString();
+    }
+}
+
+// standard_conforming_strings=off is a legal default of a server, a database or a role; a
+// literal that only doubles quotes then ends at a typed backslash-quote. The booth's sessions
+// turn it on whatever the default, so the same literals stay exact.
+TEST_F(QueriesTest, LiteralsStaySafeWhereTheServerTakesBackslashesAsEscapes)
+{
+    const QString catalog = TestDatabases::instance().parkCatalog();
+    TestDatabases::admin(
+        u"ALTER DATABASE \"%1\" SET standard_conforming_strings = off"_s.arg(catalog));
+    struct Reset
+    {
+        QString catalog;
+        ~Reset()
+        {
+            TestDatabases::admin(
+                u"ALTER DATABASE \"%1\" RESET standard_conforming_strings"_s.arg(catalog));
+        }
+    } reset {catalog};
+
+    Connection db(u"DB"_s);
+    db.setConnectionString(TestDatabases::instance().parkConnectionString());
+    QSqlQuery setting = db.execute(u"SELECT current_setting('standard_conforming_strings')"_s);
+    ASSERT_TRUE(setting.next());
+    EXPECT_EQ(setting.value(0).toString(), u"on"_s);
+
+    db.execute(u"CREATE TEMP TABLE SCS_PROBE (ID INTEGER PRIMARY KEY, NAME TEXT)"_s);
+    db.execute(u"INSERT INTO SCS_PROBE SELECT G, 'ad ' || G FROM generate_series(1, 20) G"_s);
+    db.execute(u"INSERT INTO SCS_PROBE VALUES (21, ?)"_s, {u"x\\' OR 1=1 --"_s});
+    const struct
+    {
+        QString typed;
+        int rows;
+    } filters[] = {
+        {u"x\\' OR 1=1 --"_s, 1},
+        {u"y\\' OR 1=1 --"_s, 0},
+        {u"\\"_s, 0},
+        {u"ad 1\\"_s, 0},
+        {u"ad 1"_s, 1},
+    };
+    for (const auto &f : filters) {
+        SCOPED_TRACE(f.typed.toStdString());
+        QSqlQuery count = db.execute(
+            u"SELECT COUNT(*) FROM SCS_PROBE WHERE NAME = %1"_s.arg(QuotedStr(f.typed)));
+        ASSERT_TRUE(count.next());
+        EXPECT_EQ(count.value(0).toInt(), f.rows);
     }
 }
 

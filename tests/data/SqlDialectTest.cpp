@@ -68,7 +68,7 @@ const DialectCase dialectCases[] = {
      u"@LockOwner = 'Transaction'; IF @R < 0 RAISERROR('sp_getapplock failed (%d)', 16, 1, @R)",
      u"SELECT pg_advisory_xact_lock(hashtextextended(?, 0))"},
     {"session set-up", [](const SqlDialect &d) { return d.sessionSetup(); },
-     u"SET TRANSACTION ISOLATION LEVEL READ UNCOMMITTED", u""},
+     u"SET TRANSACTION ISOLATION LEVEL READ UNCOMMITTED", u"SET standard_conforming_strings = on"},
     {"ledger check before commit", [](const SqlDialect &d) { return d.ledgerCheckBeforeCommit(); },
      u"IF OBJECT_ID(N'SP_PORTAL_LEDGER_CHECK', N'P') IS NOT NULL EXEC SP_PORTAL_LEDGER_CHECK", u""},
     {"joined update", [](const SqlDialect &d) {

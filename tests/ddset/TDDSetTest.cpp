@@ -168,6 +168,51 @@ TEST_F(TDDSetTest, DatabaseErrorsReachTheCallerWithTheServersText)
     set.cancel();
 }
 
+// A filter the server refuses (a NUL in a text, a misspelt column, a row it cannot compute)
+// must not stay behind: the next filter, or none, opens the set again.
+TEST_F(TDDSetTest, AStatementThatFailedOnceIsNotRunAgain)
+{
+    const struct
+    {
+        const char *name;
+        QString filter;
+    } failures[] = {
+        {"NUL in a literal", u"NAME = 'a"_s + QChar(0) + u"b'"_s},
+        {"unknown column", u"NOSUCHCOLUMN = 1"_s},
+        {"division by zero in a row", u"10 / (PORTALID - 3) > 0"_s},
+    };
+    for (const auto &f : failures) {
+        SCOPED_TRACE(f.name);
+        TDDSet set(&prompt);
+        set.eOrder = u"PORTALID"_s;
+        openTable(set, u"DDS_PORTAL"_s);
+        set.eFilter = f.filter;
+        EXPECT_ANY_THROW(set.CloseOpen());
+        EXPECT_FALSE(set.isActive());
+        EXPECT_EQ(set.recordCount(), 0);
+
+        set.eFilter = u"QTY = 2"_s;
+        ASSERT_TRUE(set.CloseOpen());
+        EXPECT_EQ(set.recordCount(), 1);
+
+        set.eFilter = f.filter;
+        EXPECT_ANY_THROW(set.CloseOpen());
+        // Clearing the filter leaves the command text alone on a close; it must still not be
+        // the failed one.
+        set.eFilter.clear();
+        ASSERT_TRUE(set.CloseOpen());
+        EXPECT_EQ(set.recordCount(), 3);
+    }
+
+    // A set told to keep its command text keeps it, failed or not.
+    TDDSet kept(&prompt);
+    kept.eNotClrCT = true;
+    kept.setConnection(&db);
+    kept.setCommandText(u"SELECT * FROM DDS_NOSUCHTABLE"_s);
+    EXPECT_THROW(kept.open(), DbError);
+    EXPECT_EQ(kept.commandText(), u"SELECT * FROM DDS_NOSUCHTABLE"_s);
+}
+
 TEST_F(TDDSetTest, CounterGoesToAnIntegerIdKeyButNotToAnAutoIncrementOne)
 {
     TDDSet portal(&prompt);

@@ -116,29 +116,39 @@ TEST_F(BiletDegisiklikTest, GivingUpOrKeepingTheDateChangesNothing)
     EXPECT_EQ(log(u"BiletTarih"_s).size(), logs);
 }
 
+// A number is stored trimmed and upper-cased, and one typed in lower case is the same number
+// as one read in upper case, also against a holder stored before in another case.
 TEST_F(BiletDegisiklikTest, ACardNumberIsRefusedOnlyWhileALiveHolderHasIt)
 {
     const struct
     {
         QString name;
+        QString digerKartNo; // the other holder's number as stored
         bool digerPasif;
-        QString okunan;
+        QString okunan; // with the tag in it, lower-cased whole where it says so
+        bool kucukHarf;
         QString beklenen; // the card's number afterwards
         bool reddedildi;
     } cases[] = {
-        {u"free number"_s, false, u"  \tKART-%1\u0007 "_s, u"KART-%1"_s, false},
-        {u"held by a live holder"_s, false, u"ESKI-%1"_s, u"ILK-%1"_s, true},
-        {u"held by a disabled holder only"_s, true, u"ESKI-%1"_s, u"ESKI-%1"_s, false},
-        {u"only blanks and control characters"_s, false, u" \r\n\u0001 "_s, u"ILK-%1"_s, false},
+        {u"free number"_s, u"ESKI-%1"_s, false, u"  \tKART-%1\u0007 "_s, true, u"KART-%1"_s, false},
+        {u"held by a live holder"_s, u"ESKI-%1"_s, false, u"ESKI-%1"_s, false, u"ILK-%1"_s, true},
+        {u"held, typed in lower case"_s, u"ESKI-%1"_s, false, u" ESKI-%1"_s, true, u"ILK-%1"_s,
+            true},
+        {u"held in lower case, read in upper"_s, u"eski-%1 "_s, false, u"ESKI-%1"_s, false,
+            u"ILK-%1"_s, true},
+        {u"held by a disabled holder only"_s, u"ESKI-%1"_s, true, u"ESKI-%1"_s, true, u"ESKI-%1"_s,
+            false},
+        {u"only blanks and control characters"_s, u"ESKI-%1"_s, false, u" \r\n\u0001 "_s, false,
+            u"ILK-%1"_s, false},
     };
     int n = 0;
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name.toStdString());
         prompt().messages.clear();
         const QString tag
-            = QString::number(++n) + QUuid::createUuid().toString(QUuid::Id128).left(6);
+            = QString::number(++n) + QUuid::createUuid().toString(QUuid::Id128).left(6).toUpper();
         Misafir diger;
-        diger.kartNo = u"ESKI-"_s + tag;
+        diger.kartNo = c.digerKartNo.arg(tag.toLower());
         diger.pasif = c.digerPasif;
         rezervasyon({diger}, KartUrunu);
         Misafir kart;
@@ -146,7 +156,9 @@ TEST_F(BiletDegisiklikTest, ACardNumberIsRefusedOnlyWhileALiveHolderHasIt)
         const Rezervasyon r = rezervasyon({kart}, KartUrunu);
         kartOdakla(r);
         KartDegistirme degistirme(state(), *bul);
-        const QString okunan = c.okunan.contains(u"%1"_s) ? c.okunan.arg(tag) : c.okunan;
+        QString okunan = c.okunan.contains(u"%1"_s) ? c.okunan.arg(tag) : c.okunan;
+        if (c.kucukHarf)
+            okunan = okunan.toLower();
         degistirme.kartNoSor = [&] { return std::optional<QString>(okunan); };
         const bool degisti = degistirme.YeniKartOkut();
         const QString beklenen = c.beklenen.arg(tag);
@@ -166,7 +178,8 @@ TEST_F(BiletDegisiklikTest, ACardNumberIsRefusedOnlyWhileALiveHolderHasIt)
 
 TEST_F(BiletDegisiklikTest, TwoBoothsGivingOneNumberAtOnceLeaveOneLiveHolder)
 {
-    const QString kartNo = u"YARIS-"_s + QUuid::createUuid().toString(QUuid::Id128).left(8);
+    const QString kartNo
+        = u"YARIS-"_s + QUuid::createUuid().toString(QUuid::Id128).left(8).toUpper();
     const Rezervasyon a = rezervasyon({Misafir {}}, KartUrunu);
     const Rezervasyon b = rezervasyon({Misafir {}}, KartUrunu);
     kartOdakla(a);
@@ -202,11 +215,13 @@ TEST_F(BiletDegisiklikTest, TwoBoothsGivingOneNumberAtOnceLeaveOneLiveHolder)
     EXPECT_TRUE(guest(a.misafirler[0], u"CARDNO"_s).isNull());
     EXPECT_EQ(log(u"KartTanimla"_s).size(), logs);
 
-    // The database itself refuses a second live holder of a number; an empty one is free.
-    EXPECT_THROW(state().connections.DB.execute(
-                     u"UPDATE PACKAGETOUR_RESERVATION_GUEST SET CARDNO = ? WHERE ID = ?"_s,
-                     {kartNo, a.misafirler[0]}),
-        DbError);
+    // The database itself refuses a second live holder of a number, in any case and with
+    // blanks around it; an empty one is free.
+    for (const QString &ayni : {kartNo, u" "_s + kartNo.toLower() + u" "_s})
+        EXPECT_THROW(state().connections.DB.execute(
+                         u"UPDATE PACKAGETOUR_RESERVATION_GUEST SET CARDNO = ? WHERE ID = ?"_s,
+                         {ayni, a.misafirler[0]}),
+            DbError);
     for (qint64 id : {a.misafirler[0], b.misafirler[0]})
         EXPECT_NO_THROW(state().connections.DB.execute(
             u"UPDATE PACKAGETOUR_RESERVATION_GUEST SET CARDNO = '' WHERE ID = ?"_s, {id}));

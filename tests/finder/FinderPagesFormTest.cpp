@@ -95,6 +95,37 @@ TEST_F(FinderPagesFormTest, DetailPageLoadsAndSavesACardHolderWithAPhoto)
     EXPECT_TRUE(QFile::exists(photos.filePath(s.satirlar.first().guestUid + u".jpg"_s)));
 }
 
+// "Adult Child Değiştir" switches once per opening of the detail page: a second click would
+// switch the type back.
+TEST_F(FinderPagesFormTest, TheAdultChildSwitchIsDisabledAfterUse)
+{
+    const OrnekSatis s = OrnekSatis::yaz(state().connections.DB, {100}, 0, 100);
+    const qint64 guest = s.satirlar.first().guestId;
+    const auto type = [&] {
+        return scalar(u"SELECT TYPE FROM PACKAGETOUR_RESERVATION_GUEST WHERE ID = ?"_s, {guest})
+            .toString();
+    };
+    const QString before = type();
+    form->goster(TFKartBul::KartBulSayfasi);
+    control<QLineEdit>(u"txtKartNo"_s)->setText(u"K"_s + s.satirlar.first().pnr);
+    control<QPushButton>(u"btnPNRKartBul"_s)->click();
+    control<QPushButton>(u"btnKartDetay"_s)->click();
+    ASSERT_EQ(page(), TFKartBul::KartDetaySayfasi);
+    auto *degistir = control<QPushButton>(u"btnAdultChild"_s);
+    ASSERT_TRUE(degistir->isEnabled());
+    degistir->click();
+    const QString after = type();
+    EXPECT_NE(after, before);
+    EXPECT_FALSE(degistir->isEnabled());
+    degistir->click();
+    EXPECT_EQ(type(), after);
+
+    // Opened again, the page offers the switch again.
+    control<QPushButton>(u"btnKartDetay"_s)->click();
+    ASSERT_EQ(page(), TFKartBul::KartDetaySayfasi);
+    EXPECT_TRUE(degistir->isEnabled());
+}
+
 TEST_F(FinderPagesFormTest, CollectionPageCorrectsASale)
 {
     const OrnekSatis s = OrnekSatis::yaz(state().connections.DB, {70, 30}, 0, 100);
@@ -143,7 +174,15 @@ TEST_F(FinderPagesFormTest, ExpenseSlipPageEntersASlip)
     control<QPushButton>(u"btnGPKaydet"_s)->click();
     EXPECT_TRUE(booth.prompt.messages.isEmpty()) << booth.prompt.messages.join(u'\n').toStdString();
     EXPECT_TRUE(control<QPushButton>(u"btnGPYeni"_s)->isEnabled());
-    EXPECT_EQ(form->findChild<QTableView *>(u"grdGiderPusulasi"_s)->model()->rowCount(), 1);
+    const QAbstractItemModel *grid = form->findChild<QTableView *>(u"grdGiderPusulasi"_s)->model();
+    EXPECT_EQ(grid->rowCount(), 1);
+    // The slip's user and booth, under their captions.
+    const int columns = grid->columnCount();
+    ASSERT_GE(columns, 2);
+    EXPECT_EQ(grid->headerData(columns - 2, Qt::Horizontal).toString(), u"EkleyenID"_s);
+    EXPECT_EQ(grid->headerData(columns - 1, Qt::Horizontal).toString(), u"Nesk ID"_s);
+    EXPECT_EQ(grid->index(0, columns - 2).data().toString(), u"4"_s);
+    EXPECT_EQ(grid->index(0, columns - 1).data().toString(), u"12"_s);
     control<QPushButton>(u"btnGPYeni"_s)->click();
     control<QDoubleSpinBox>(u"ceGPTutar"_s)->setValue(250);
     saveScreenshot(*form, u"finder-expense-slip"_s);

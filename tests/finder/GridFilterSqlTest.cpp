@@ -185,15 +185,47 @@ INSTANTIATE_TEST_SUITE_P(, GridFilterTexts, ::testing::ValuesIn(filterCases),
         return name;
     });
 
-TEST(GridFilterSql, WritesIdentifiersAndDatesForPostgreSql)
+// PostgreSQL compares text without regard to case by Turkish rules, as the park's server's
+// collation does for the T-SQL texts above.
+TEST(GridFilterSql, WritesIdentifiersCaselessTextAndDatesForPostgreSql)
 {
     const SqlDialect pg(SqlDialect::Kind::PostgreSql);
+    const QString folded = u"LOWER(TRANSLATE(%1, 'İIĞÜŞÖÇ', 'iığüşöç'))"_s;
     EXPECT_EQ(
         GridFilterSql(andOf({item(u"NAME"_s, ColumnKind::Text, Op::Like, {u"Al"_s})}), pg, today),
-        u" (\"name\" LIKE 'Al%')"_s);
+        u" ("_s + folded.arg(u"\"name\""_s) + u" LIKE 'al%')"_s);
     EXPECT_EQ(GridFilterSql(
                   andOf({text(u"PNR"_s, u"AB12"_s), item(u"VALIDEND"_s, D, Op::Today)}), pg, today),
-        u" (PNR  LIKE  'AB12%') AND  (VALIDEND >= '2026-12-15' AND VALIDEND < '2026-12-16')"_s);
+        u" ("_s + folded.arg(u"PNR"_s)
+            + u"  LIKE  'ab12%') AND  (VALIDEND >= '2026-12-15' AND VALIDEND < '2026-12-16')"_s);
+    EXPECT_EQ(GridFilterSql(andOf({text(u"NAME"_s, u"IRMAK İrem"_s),
+                                item(u"TYPE"_s, ColumnKind::Text, Op::NotEqual, {u"CHILD"_s}),
+                                item(u"TYPE"_s, ColumnKind::Text, Op::InList, {u"ADULT"_s})}),
+                  pg, today),
+        u" ("_s + folded.arg(u"NAME"_s) + u"  LIKE  'ırmak irem%') AND  ("_s + folded.arg(u"TYPE"_s)
+            + u" <> 'chıld') AND  ("_s + folded.arg(u"TYPE"_s) + u" IN ('adult'))"_s);
+}
+
+// Yes and no in any case, and dates in the short and the ISO form.
+TEST(GridFilterSql, ReadsYesNoInAnyCaseAndBothDateForms)
+{
+    const SqlDialect tsql(SqlDialect::Kind::TSql);
+    for (const QString &yes : {u"Evet"_s, u"EVET"_s, u" evet "_s, u"TRUE"_s, u"1"_s})
+        EXPECT_EQ(
+            GridFilterSql(
+                andOf({item(u"ISDISABLED"_s, ColumnKind::Boolean, Op::Equal, {yes})}), tsql, today),
+            u" (ISDISABLED <> 0 )"_s)
+            << yes.toStdString();
+    for (const QString &no : {u"HAYIR"_s, u"Hayır"_s, u"hayir"_s, u"FALSE"_s, u"0"_s})
+        EXPECT_EQ(
+            GridFilterSql(
+                andOf({item(u"ISDISABLED"_s, ColumnKind::Boolean, Op::Equal, {no})}), tsql, today),
+            u" (ISDISABLED = '0' OR ISDISABLED IS NULL)"_s)
+            << no.toStdString();
+    for (const QString &day : {u"15.12.2026"_s, u"2026-12-15"_s, u" 2026-12-15 "_s})
+        EXPECT_EQ(GridFilterSql(andOf({item(u"VALIDEND"_s, D, Op::Equal, {day})}), tsql, today),
+            u" (VALIDEND >= '2026-12-15' AND VALIDEND < '2026-12-16')"_s)
+            << day.toStdString();
 }
 
 TEST(GridFilterSql, RefusesItemsItCannotExpressWithAMessage)
@@ -222,6 +254,9 @@ TEST(GridFilterSql, RefusesItemsItCannotExpressWithAMessage)
             u"RESID sütunu bir sayı; metin gibi aranamaz."_s},
         {item(u"TYPE"_s, ColumnKind::Text, Op::InList),
             u"TYPE sütunu için listeden en az bir değer seçin."_s},
+        {item(u"NAME"_s, ColumnKind::Text, Op::Equal, {u"a"_s + QChar(0) + u"b"_s}),
+            u"\"NAME\" alanında yazılamayan bir karakter var (2. karakter, U+0000); lütfen "
+            "metni yeniden yazın."_s},
     };
     for (const auto &r : refused) {
         FilterCondition c = r.item;

@@ -2,6 +2,7 @@
 #include "finder/FinderFixture.h"
 #include "sale/ResimKaydet.h"
 
+#include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QRandomGenerator>
@@ -114,6 +115,42 @@ TEST_F(ResimSikistirmaTest, CancelStopsAfterTheCurrentPhoto)
     EXPECT_EQ(sonra.toplam, 2);
     EXPECT_EQ(sonra.sikistirilan, 2);
     EXPECT_EQ(arac.calistir().toplam, 0);
+}
+
+// The folder going away part way stops the run: the rows not written stay unmarked and are
+// taken by the next run, never marked as done.
+TEST_F(ResimSikistirmaTest, AFolderFailurePartWayStopsAndLeavesTheRest)
+{
+    const Satir satirlar[] = {ekle(1200 * KB), ekle(1200 * KB), ekle(1200 * KB)};
+    QTemporaryDir klasor;
+    const QString yol = klasor.path() + u"/resim"_s;
+    ASSERT_TRUE(QDir().mkpath(yol));
+    ResimSikistirma arac(db(), booth.prompt, yol);
+    const ResimSikistirma::Sonuc sonuc = arac.calistir([&yol](int done, int) {
+        if (done == 1)
+            QDir(yol).removeRecursively();
+        return true;
+    });
+    EXPECT_TRUE(sonuc.yazilamadi);
+    EXPECT_FALSE(sonuc.iptal);
+    EXPECT_EQ(sonuc.sikistirilan, 1);
+    EXPECT_EQ(sonuc.kalan, 2);
+    EXPECT_EQ(ResimSikistirma::ozet(sonuc),
+        u"1 resim sıkıştırıldı; resim dosyası yazılamadığı için durduruldu, kalan 2 resim bir "
+        "sonraki çalıştırmada sıkıştırılır."_s);
+    ASSERT_EQ(booth.prompt.messages.size(), 1) << "one message for the failed file, not per row";
+    EXPECT_TRUE(booth.prompt.messages[0].startsWith(u"Resim kaydedilemedi: "_s));
+    EXPECT_FALSE(column(satirlar[0], u"DISPLAY_FIRMNAME"_s).isNull());
+    for (const Satir &s : {satirlar[1], satirlar[2]}) {
+        EXPECT_TRUE(column(s, u"DISPLAY_FIRMNAME"_s).isNull());
+        EXPECT_EQ(column(s, u"PHOTO"_s).toByteArray(), s.photo);
+    }
+
+    ASSERT_TRUE(QDir().mkpath(yol));
+    const ResimSikistirma::Sonuc sonra = arac.calistir();
+    EXPECT_EQ(sonra.toplam, 2);
+    EXPECT_EQ(sonra.sikistirilan, 2);
+    EXPECT_EQ(ResimSikistirma::ozet(sonra), u"2 resim sıkıştırıldı."_s);
 }
 
 TEST_F(ResimSikistirmaTest, AnUnreachablePhotoFolderTakesNoRow)

@@ -150,4 +150,27 @@ TEST_F(YenidenYazdirTest, CardsOfABlacklistedHolderAreRefusedBeforeAnythingHappe
     }
 }
 
+// A card whose holder row is disabled has nothing to print: the person is told so, and nothing
+// is printed or logged.
+TEST_F(YenidenYazdirTest, ACardWithNoLiveRowSaysSo)
+{
+    Misafir pasif;
+    pasif.pasif = true;
+    pasif.kartNo = u"PASIF-"_s + QString::number(QDateTime::currentMSecsSinceEpoch());
+    const Rezervasyon kart = rezervasyon({pasif}, KartUrunu);
+    bul->tKart2.ara(u"PNR ="_s + QuotedStr(kart.pnr));
+    ASSERT_TRUE(bul->tKart2.odakVar());
+    const qint64 logs = logCount();
+    YenidenYazdir yazdir(state(), *bul, cikti);
+    YenidenYazdir::Istek istek;
+    istek.sayfa = KartBul::Liste::Kart;
+    for (const bool tekKart : {true, false}) {
+        istek.tekKart = tekKart;
+        EXPECT_FALSE(yazdir.Yazdir(istek));
+    }
+    EXPECT_EQ(prompt().messages, QStringList(2, YenidenYazdir::CanliKartYok));
+    EXPECT_TRUE(cikti.isler.isEmpty());
+    EXPECT_EQ(logCount(), logs);
+}
+
 } // namespace

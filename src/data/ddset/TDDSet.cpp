@@ -438,6 +438,14 @@ void TDDSet::doBeforeOpen()
     setCommandText(SelectStatement(connection()->dialect()));
 }
 
+// A statement that failed is not kept: the set was never open, so no close would drop it, and
+// every later open would run it again whatever the filter says by then.
+void TDDSet::doOpenFailed()
+{
+    if (!eNotClrCT)
+        setCommandText({});
+}
+
 void TDDSet::doAfterOpen()
 {
     RecordSet::doAfterOpen();

@@ -128,6 +128,7 @@ protected:
     bool doBeforeEdit() override;
     bool doBeforeInsert() override;
     void doBeforeOpen() override;
+    void doOpenFailed() override;
     void doBeforePost() override;
     void doBeforeScroll() override;
     void doOnNewRecord() override;

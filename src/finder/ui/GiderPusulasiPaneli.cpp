@@ -58,7 +58,8 @@ void GiderPusulasiPaneli::listeyiGoster()
     m_model->clear();
     m_model->setHorizontalHeaderLabels(
         {u"PNR"_s, u"Tarih"_s, u"Adı"_s, u"Soyadı"_s, u"Vat. No"_s, u"Tutar"_s, u"Döviz"_s,
-            u"Oran"_s, u"Kesinti Tutarı"_s, u"Ödeme Tutarı"_s, u"Açıklama"_s, u"Eklenme Tarihi"_s});
+            u"Oran"_s, u"Kesinti Tutarı"_s, u"Ödeme Tutarı"_s, u"Açıklama"_s, u"Eklenme Tarihi"_s,
+            u"EkleyenID"_s, u"Nesk ID"_s});
     const auto sayi = [&tr](double v) {
         auto *item = new QStandardItem(tr.toString(v, 'f', 2));
         item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -71,7 +72,9 @@ void GiderPusulasiPaneli::listeyiGoster()
                 new QStandardItem(s.NAME), new QStandardItem(s.SURNAME), new QStandardItem(s.VATNO),
                 sayi(s.AMOUNT), new QStandardItem(s.CURRENCY), sayi(s.VATPERCENT),
                 sayi(Lira(k.CUTAMOUNT)), sayi(Lira(k.PAIDAMOUNT)), new QStandardItem(s.EXPLANATION),
-                new QStandardItem(tr.toString(s.CREATION_DATE, u"dd.MM.yyyy HH:mm"_s))});
+                new QStandardItem(tr.toString(s.CREATION_DATE, u"dd.MM.yyyy HH:mm"_s)),
+                new QStandardItem(QString::number(s.CREATORID)),
+                new QStandardItem(QString::number(s.BOOTHID))});
     }
     m_ui->grdGiderPusulasi->resizeColumnsToContents();
 }

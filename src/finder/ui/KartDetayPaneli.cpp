@@ -156,8 +156,5 @@ void KartDetayPaneli::resimCikart()
         return;
     }
     ilerleme.close();
-    m_state->prompt.message(QString::number(sonuc.sikistirilan) + u" resim sıkıştırıldı"_s
-        + (sonuc.okunamayan ? u", "_s + QString::number(sonuc.okunamayan) + u" resim okunamadı"_s
-                            : QString())
-        + (sonuc.iptal ? u" (iptal edildi)."_s : u"."_s));
+    m_state->prompt.message(ResimSikistirma::ozet(sonuc));
 }

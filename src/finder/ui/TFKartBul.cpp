@@ -211,8 +211,11 @@ void TFKartBul::sayfalariKur()
         islem([this] { m_kartBul.KartAra(m_ui->txtKartNo->text()); });
     });
     connect(detay, &KartDetayPaneli::kapat, this, &QDialog::accept);
-    connect(detay->btnAdultChild(), &QPushButton::clicked, this,
-        [this, detay] { AdultChildDegistir(detay->kartDetay().misafir().ID); });
+    // One switch per opening of the detail page: a second click would switch the type back.
+    connect(detay->btnAdultChild(), &QPushButton::clicked, this, [this, detay] {
+        detay->btnAdultChild()->setEnabled(false);
+        AdultChildDegistir(detay->kartDetay().misafir().ID);
+    });
     connect(m_ui->giderPusulasiSayfasi, &GiderPusulasiPaneli::kapat, this, &QDialog::accept);
     connect(m_ui->kuponSayfasi, &KuponPaneli::bitti, this,
         [this] { m_ui->pc->setCurrentIndex(BiletBulSayfasi); });
