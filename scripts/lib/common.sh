@@ -9,7 +9,7 @@ NESK_PACKAGES=(
     qt6-base-dev qt6-base-dev-tools libqt6sql6-psql libqt6sql6-odbc libgl-dev
     libgtest-dev libgmock-dev libbenchmark-dev
     postgresql postgresql-client libpq-dev odbc-postgresql tdsodbc unixodbc
-    libzint-dev poppler-utils fonts-dejavu-core
+    libzint-dev poppler-utils fonts-dejavu-core fonts-liberation2 libfontconfig-dev
     libcpp-httplib-dev libssl-dev openssl
     libxlsxwriter-dev python3-openpyxl
     locales
