@@ -6,13 +6,13 @@
 
 // A property of the code under test that does not hold: libFuzzer keeps the input that made
 // it fail (abort() counts as a crash) and prints what was expected.
-#define FUZZ_CHECK(condition, message)                                                            \
-    do {                                                                                          \
-        if (!(condition)) {                                                                       \
-            std::fprintf(stderr, "property failed: %s\n  %s\n", #condition,                       \
-                QString(message).toUtf8().constData());                                           \
-            std::abort();                                                                         \
-        }                                                                                         \
+#define FUZZ_CHECK(condition, message)                                                             \
+    do {                                                                                           \
+        if (!(condition)) {                                                                        \
+            std::fprintf(stderr, "property failed: %s\n  %s\n", #condition,                        \
+                QString(message).toUtf8().constData());                                            \
+            std::abort();                                                                          \
+        }                                                                                          \
     } while (false)
 
 // Visible quoting of a text in a failure message: control characters as \uXXXX.

@@ -47,9 +47,9 @@ bool operator==(const Parts &a, const Parts &b)
 // NAME\INSTANCE, never holding the comma that separates the port.
 Parts consumeParts(FuzzedDataProvider &data)
 {
-    static const QString providers[] = {QStringLiteral("SQLOLEDB.1"),
-        QStringLiteral("PostgreSQL OLE DB Provider"), QStringLiteral("MSDASQL.1"),
-        QStringLiteral("SQLNCLI11")};
+    static const QString providers[]
+        = {QStringLiteral("SQLOLEDB.1"), QStringLiteral("PostgreSQL OLE DB Provider"),
+            QStringLiteral("MSDASQL.1"), QStringLiteral("SQLNCLI11")};
     Parts parts;
     parts.provider = providers[data.ConsumeIntegralInRange<int>(0, 3)];
     parts.host = consumeText(data).remove(u',').trimmed();
@@ -69,10 +69,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *bytes, size_t size)
         const Parts parts = partsOf(*string);
         const QString composed = ConnectionString::compose(parts);
         const std::optional<ConnectionString> again = parsed(composed);
-        FUZZ_CHECK(again, QStringLiteral("%1 composed as %2 does not read").arg(shown(text), shown(composed)));
+        FUZZ_CHECK(again,
+            QStringLiteral("%1 composed as %2 does not read").arg(shown(text), shown(composed)));
         FUZZ_CHECK(partsOf(*again) == parts,
-            QStringLiteral("%1 composed as %2 reads as %3").arg(shown(text), shown(composed),
-                describe(partsOf(*again))));
+            QStringLiteral("%1 composed as %2 reads as %3")
+                .arg(shown(text), shown(composed), describe(partsOf(*again))));
     }
 
     FuzzedDataProvider data(bytes, size);
@@ -81,8 +82,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *bytes, size_t size)
     const std::optional<ConnectionString> read = parsed(composed);
     FUZZ_CHECK(read, QStringLiteral("%1 does not read").arg(shown(composed)));
     FUZZ_CHECK(partsOf(*read) == parts,
-        QStringLiteral("%1 composed as %2 reads as %3").arg(describe(parts), shown(composed),
-            describe(partsOf(*read))));
+        QStringLiteral("%1 composed as %2 reads as %3")
+            .arg(describe(parts), shown(composed), describe(partsOf(*read))));
 
     // The same parts put into the string the input spells, when it reads at all.
     const std::optional<ConnectionString> base = parsed(text);
@@ -90,7 +91,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *bytes, size_t size)
         return 0;
     const QString put = ConnectionString::withParts(text, parts);
     const std::optional<ConnectionString> after = parsed(put);
-    FUZZ_CHECK(after, QStringLiteral("%1 with parts put in, %2, does not read").arg(shown(text), shown(put)));
+    FUZZ_CHECK(after,
+        QStringLiteral("%1 with parts put in, %2, does not read").arg(shown(text), shown(put)));
     Parts expected = parts;
     FUZZ_CHECK(partsOf(*after) == expected,
         QStringLiteral("%1 with %2 put in is %3 and reads as %4")
@@ -98,6 +100,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *bytes, size_t size)
     for (const QString &key : {QStringLiteral("Integrated Security"), QStringLiteral("Driver"),
              QStringLiteral("Encrypt"), QStringLiteral("Persist Security Info")})
         FUZZ_CHECK(after->value(key) == base->value(key),
-            QStringLiteral("%1 lost %2 when parts were put in: %3").arg(shown(text), key, shown(put)));
+            QStringLiteral("%1 lost %2 when parts were put in: %3")
+                .arg(shown(text), key, shown(put)));
     return 0;
 }

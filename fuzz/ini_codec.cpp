@@ -61,8 +61,8 @@ void writeAll(const QString &path, const QByteArray &bytes)
         std::abort();
 }
 
-void checkSameEntries(const IniFile &a, const IniFile &b, const QList<Name> &names,
-    const QString &what)
+void checkSameEntries(
+    const IniFile &a, const IniFile &b, const QList<Name> &names, const QString &what)
 {
     for (const Name &name : names) {
         const std::optional<QString> x = a.value(name.section, name.key);

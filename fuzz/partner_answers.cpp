@@ -25,7 +25,8 @@ bool xmlCarries(const QString &text)
 {
     for (qsizetype i = 0; i < text.size(); ++i) {
         const char16_t u = text.at(i).unicode();
-        if (text.at(i).isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate()) {
+        if (text.at(i).isHighSurrogate() && i + 1 < text.size()
+            && text.at(i + 1).isLowSurrogate()) {
             ++i;
             continue;
         }
@@ -69,9 +70,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *bytes, size_t size)
         + escaped(text) + QStringLiteral("</string>"))
                                   .toUtf8();
     const std::optional<QString> value = refusedOrRead([&] { return XmlCevap::deger(answer); });
-    FUZZ_CHECK(value == text, QStringLiteral("%1 read from %2 as %3")
-                                  .arg(shown(text), shown(QString::fromUtf8(answer)),
-                                      value ? shown(*value) : QStringLiteral("a refusal")));
+    FUZZ_CHECK(value == text,
+        QStringLiteral("%1 read from %2 as %3")
+            .arg(shown(text), shown(QString::fromUtf8(answer)),
+                value ? shown(*value) : QStringLiteral("a refusal")));
 
     const QByteArray soap = envelopeAround(
         QStringLiteral("<CheckParticipationResponse xmlns=\"http://tempuri.org/\">"
@@ -92,6 +94,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *bytes, size_t size)
     } catch (const NeskError &e) {
         refused = e.text().contains(text);
     }
-    FUZZ_CHECK(refused, QStringLiteral("the fault %1 was not reported with its text").arg(shown(text)));
+    FUZZ_CHECK(
+        refused, QStringLiteral("the fault %1 was not reported with its text").arg(shown(text)));
     return 0;
 }

@@ -47,15 +47,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *bytes, size_t size)
     bilet.SOYAD = consumeText(data);
     bilet.BILETTIPISECENEK = consumeText(data);
     bilet.BILETTIPIYETKILI = consumeText(data);
-    const qint64 kartKurus = data.ConsumeIntegralInRange<qint64>(-1'000'000'000'00, 1'000'000'000'00);
-    const qint64 biletKurus = data.ConsumeIntegralInRange<qint64>(-1'000'000'000'00, 1'000'000'000'00);
+    const qint64 kartKurus
+        = data.ConsumeIntegralInRange<qint64>(-1'000'000'000'00, 1'000'000'000'00);
+    const qint64 biletKurus
+        = data.ConsumeIntegralInRange<qint64>(-1'000'000'000'00, 1'000'000'000'00);
 
     const QList<Person> expected {
         {{{QStringLiteral("UID"), kart.GUID}, {QStringLiteral("TYPE"), kart.KISITIPI},
              {QStringLiteral("NAME"), kart.AD}, {QStringLiteral("DEPART"), kart.BILETTIPISECENEK},
-             {QStringLiteral("AUTHOR"), kart.BILETTIPIYETKILI}, {QStringLiteral("IDNO"), kart.VATNO},
-             {QStringLiteral("EMAIL"), kart.EMAIL}, {QStringLiteral("PHONE"), kart.PHONE},
-             {QStringLiteral("SURNAME"), kart.SOYAD}, {QStringLiteral("CARDNO"), kart.KARTID}},
+             {QStringLiteral("AUTHOR"), kart.BILETTIPIYETKILI},
+             {QStringLiteral("IDNO"), kart.VATNO}, {QStringLiteral("EMAIL"), kart.EMAIL},
+             {QStringLiteral("PHONE"), kart.PHONE}, {QStringLiteral("SURNAME"), kart.SOYAD},
+             {QStringLiteral("CARDNO"), kart.KARTID}},
             kartKurus},
         {{{QStringLiteral("UID"), bilet.GUID}, {QStringLiteral("TYPE"), bilet.KISITIPI},
              {QStringLiteral("NAME"), bilet.AD}, {QStringLiteral("DEPART"), bilet.BILETTIPISECENEK},

@@ -52,7 +52,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *bytes, size_t size)
     const QByteArray again = QJsonDocument(written).toJson(QJsonDocument::Compact) + '\n';
     const auto reread = YazarKasaSatiri::oku(again, RequestId);
     const YazarKasaCevap *same = std::get_if<YazarKasaCevap>(&reread);
-    FUZZ_CHECK(same, QStringLiteral("the answer written back does not read: %1").arg(QString::fromUtf8(again)));
+    FUZZ_CHECK(same,
+        QStringLiteral("the answer written back does not read: %1").arg(QString::fromUtf8(again)));
     FUZZ_CHECK(same->Kod == answer->Kod && same->Basarili == answer->Basarili
             && same->Mesaj == answer->Mesaj && same->ekAlanlar == answer->ekAlanlar,
         QString::fromUtf8(again));

@@ -31,13 +31,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *bytes, size_t size)
     const QByteArray written = report->toXml();
     QString error;
     const std::optional<ReportTemplate> again = loaded(written, &error);
-    FUZZ_CHECK(again, QStringLiteral("the written template does not load: %1\n%2")
-                          .arg(error, QString::fromUtf8(written.left(2000))));
+    FUZZ_CHECK(again,
+        QStringLiteral("the written template does not load: %1\n%2")
+            .arg(error, QString::fromUtf8(written.left(2000))));
     FUZZ_CHECK(again->root() == report->root(),
         QStringLiteral("the written template reads as another tree:\n%1")
             .arg(QString::fromUtf8(written.left(2000))));
     FUZZ_CHECK(again->unsupported() == report->unsupported(),
         QStringLiteral("the written template lists other unsupported parts"));
-    FUZZ_CHECK(again->toXml() == written, QStringLiteral("a template written again changed its bytes"));
+    FUZZ_CHECK(
+        again->toXml() == written, QStringLiteral("a template written again changed its bytes"));
     return 0;
 }

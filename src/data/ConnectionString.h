@@ -30,9 +30,9 @@ public:
     // The text with the given parts put in, each under the key the text already uses for it
     // ("Data Source" or "Server", "PWD" or "Password", …) and in its place; where the text
     // holds more than one of a part's keys, the one the part is read from keeps it and the
-    // others go. A part the text lacks is appended when it is not empty. Every other key ("Integrated Security",
-    // "Driver", "Encrypt", …) is kept, in order. Throws DbError(Configuration) when the text
-    // cannot be read as key=value pairs.
+    // others go. A part the text lacks is appended when it is not empty. Every other key
+    // ("Integrated Security", "Driver", "Encrypt", …) is kept, in order. Throws
+    // DbError(Configuration) when the text cannot be read as key=value pairs.
     static QString withParts(const QString &text, const Parts &parts);
 
     // The ODBC connection text for FreeTDS of a SQL Server string. A port is named only when

@@ -25,7 +25,8 @@ std::variant<YazarKasaCevap, QString> YazarKasaSatiri::oku(const QByteArray &lin
     // a success.
     const double kodSayisi = kod.toDouble();
     const bool tamKod = kod.isDouble() && std::trunc(kodSayisi) == kodSayisi
-        && kodSayisi >= std::numeric_limits<int>::min() && kodSayisi <= std::numeric_limits<int>::max();
+        && kodSayisi >= std::numeric_limits<int>::min()
+        && kodSayisi <= std::numeric_limits<int>::max();
     if (!tamKod || !basarili.isBool() || !mesaj.isString())
         return u"cevapta \"Kod\", \"Basarili\" ve \"Mesaj\" alanları eksik ya da hatalı"_s;
     QJsonObject ekAlanlar = answer;

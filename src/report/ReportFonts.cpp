@@ -40,16 +40,16 @@ QString rules(const QDir &fontDir)
     QString rejected;
     QString mapped;
     for (const Face &face : faces) {
-        rejected += pattern(u"family"_s, face.templateName)
-                    + pattern(u"family"_s, face.liberationName);
+        rejected
+            += pattern(u"family"_s, face.templateName) + pattern(u"family"_s, face.liberationName);
         mapped += u"<match target=\"pattern\"><test name=\"family\"><string>%1</string></test>"
                   "<edit name=\"family\" mode=\"assign\" binding=\"strong\"><string>%2</string>"
                   "</edit></match>"_s.arg(face.templateName, face.liberationName);
     }
     return u"<?xml version=\"1.0\"?><!DOCTYPE fontconfig SYSTEM \"urn:fontconfig:fonts.dtd\">"
            "<fontconfig><dir>%1</dir><selectfont><acceptfont>%2</acceptfont>"
-           "<rejectfont>%3</rejectfont></selectfont>%4</fontconfig>"_s
-        .arg(fontDir.absolutePath().toHtmlEscaped(), accepted, rejected, mapped);
+           "<rejectfont>%3</rejectfont></selectfont>%4</fontconfig>"_s.arg(
+               fontDir.absolutePath().toHtmlEscaped(), accepted, rejected, mapped);
 }
 
 } // namespace
@@ -65,8 +65,8 @@ void useReportFonts()
     if (!config)
         return;
     const QByteArray text = rules(QDir(fontDir)).toUtf8();
-    if (FcConfigParseAndLoadFromMemory(config, reinterpret_cast<const FcChar8 *>(text.constData()),
-                                       FcTrue)
+    if (FcConfigParseAndLoadFromMemory(
+            config, reinterpret_cast<const FcChar8 *>(text.constData()), FcTrue)
         && FcConfigBuildFonts(config))
         FcConfigSetCurrent(config);
     FcConfigDestroy(config);
@@ -74,6 +74,6 @@ void useReportFonts()
 
 #else
 
-void useReportFonts() {}
+void useReportFonts() { }
 
 #endif
