@@ -84,7 +84,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *bytes, size_t size)
     writeAll(path, input);
 
     IniFile first(path);
-    first.load();
+    try {
+        first.load();
+    } catch (const NeskError &) {
+        return 0; // refused as no text file (a stray NUL byte), naming its line
+    }
     first.save();
     const QByteArray written = readAll(path);
     IniFile second(path);
@@ -109,14 +113,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *bytes, size_t size)
     changed.save();
     IniFile reread(path);
     reread.load();
-    FUZZ_CHECK(reread.value(section, key) == value,
+    // Values read back without the blanks around them, as Windows reads them.
+    FUZZ_CHECK(reread.value(section, key) == value.trimmed(),
         QStringLiteral("[%1] %2 set to %3 reads back as %4")
             .arg(shown(section), shown(key), shown(value),
                 shown(reread.value(section, key).value_or(QStringLiteral("(none)")))));
     QList<Name> others;
     for (const Name &name : names + candidateNames(readAll(path)))
-        if (name.section.compare(section, Qt::CaseInsensitive) != 0
-            || name.key.compare(key, Qt::CaseInsensitive) != 0)
+        if (name.section.compare(section.trimmed(), Qt::CaseInsensitive) != 0
+            || name.key.compare(key.trimmed(), Qt::CaseInsensitive) != 0)
             others.append(name);
     checkSameEntries(second, reread, others, QStringLiteral("another entry after a write"));
     return 0;

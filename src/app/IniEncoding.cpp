@@ -167,34 +167,44 @@ void appendUnit(QByteArray &bytes, char32_t value, int width, bool bigEndian)
     }
 }
 
-} // namespace
-
-IniEncoding::Decoded IniEncoding::decode(const QByteArray &bytes)
+IniEncoding::Decoded decodeBytes(const QByteArray &bytes)
 {
     if (bytes.isEmpty())
-        return {Default, {}};
+        return {IniEncoding::Default, {}};
     if (bytes.startsWith(QByteArray("\xFF\xFE\x00\x00", 4)))
-        return {Kind::Utf32Le, utf32Units(bytes, false)};
+        return {IniEncoding::Kind::Utf32Le, utf32Units(bytes, false)};
     if (bytes.startsWith(QByteArray("\x00\x00\xFE\xFF", 4)))
-        return {Kind::Utf32Be, utf32Units(bytes, true)};
+        return {IniEncoding::Kind::Utf32Be, utf32Units(bytes, true)};
     if (bytes.startsWith("\xFF\xFE"))
-        return {Kind::Utf16Le, utf16Units(bytes, 2, false)};
+        return {IniEncoding::Kind::Utf16Le, utf16Units(bytes, 2, false)};
     if (bytes.startsWith("\xFE\xFF"))
-        return {Kind::Utf16Be, utf16Units(bytes, 2, true)};
+        return {IniEncoding::Kind::Utf16Be, utf16Units(bytes, 2, true)};
     if (bytes.startsWith("\xEF\xBB\xBF"))
-        return {Kind::Utf8Bom, QString::fromUtf8(bytes.mid(3))};
+        return {IniEncoding::Kind::Utf8Bom, QString::fromUtf8(bytes.mid(3))};
     if (bytes.contains('\0')) {
         // Text in 8-bit encodings holds no NUL; UTF-16 of mostly Latin letters holds one in
         // every other byte.
         const bool bigEndian = utf16ByteOrder(bytes);
-        return {
-            bigEndian ? Kind::Utf16BeNoBom : Kind::Utf16LeNoBom, utf16Units(bytes, 0, bigEndian)};
+        return {bigEndian ? IniEncoding::Kind::Utf16BeNoBom : IniEncoding::Kind::Utf16LeNoBom,
+            utf16Units(bytes, 0, bigEndian)};
     }
     QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     QString text = utf8.decode(bytes);
     if (!utf8.hasError())
-        return {Kind::Utf8, text};
-    return {Kind::Windows1254, fromWindows1254(bytes)};
+        return {IniEncoding::Kind::Utf8, text};
+    return {IniEncoding::Kind::Windows1254, fromWindows1254(bytes)};
+}
+
+} // namespace
+
+IniEncoding::Decoded IniEncoding::decode(const QByteArray &bytes)
+{
+    const Decoded decoded = decodeBytes(bytes);
+    // A NUL character is no text in any encoding; kept, it would be written as bytes that read
+    // back as another encoding (a UTF-16 mark and a NUL unit make a UTF-32 mark).
+    if (const qsizetype nul = decoded.text.indexOf(QChar(u'\0')); nul >= 0)
+        throw notText(lineAt(decoded.text, nul));
+    return decoded;
 }
 
 std::optional<QByteArray> IniEncoding::encode(const QString &text, Kind kind)

@@ -32,7 +32,8 @@ public:
         Kind kind = Default;
         QString text;
     };
-    // Throws NeskError naming the line when the bytes hold a NUL yet are no UTF-16.
+    // Throws NeskError naming the line when the bytes hold a NUL yet are no UTF-16, or the
+    // text they make holds a NUL character.
     static Decoded decode(const QByteArray &bytes);
 
     // The bytes of the text in the given encoding (with its byte-order mark, if it has one);

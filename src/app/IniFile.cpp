@@ -135,26 +135,31 @@ int IniFile::findEntry(int sectionLine, const QString &key) const
 
 std::optional<QString> IniFile::value(const QString &section, const QString &key) const
 {
-    const int s = findSection(section);
+    // The file's names are read without the blanks around them, so are the names asked for.
+    const int s = findSection(section.trimmed());
     if (s < 0)
         return std::nullopt;
-    const int e = findEntry(s, key);
+    const int e = findEntry(s, key.trimmed());
     if (e < 0)
         return std::nullopt;
     return m_lines[e].value;
 }
 
-void IniFile::setValue(const QString &section, const QString &key, const QString &value)
+void IniFile::setValue(const QString &sectionName, const QString &keyName, const QString &value)
 {
-    // A line break would start a line of its own (a section or an entry) when the file is
-    // read again; "=" in a key would split the entry elsewhere.
+    // Names are found as the reader finds them, without the blanks around them. A line break
+    // would start a line of its own (a section or an entry) when the file is read again; "="
+    // in a key would split the entry elsewhere, and a key that begins with ";" or "[" would
+    // read as a comment or a section.
+    const QString section = sectionName.trimmed();
+    const QString key = keyName.trimmed();
     if (cutsLine(section))
         throw NeskError(
             u"%1: bölüm adı satır sonu veya NUL içeremez: \"%2\""_s.arg(m_path, section));
-    if (cutsLine(key) || key.contains(u'=') || key.trimmed().isEmpty())
-        throw NeskError(
-            u"%1: anahtar adı boş olamaz, '=', satır sonu veya NUL içeremez: [%2] \"%3\""_s.arg(
-                m_path, section, key));
+    if (cutsLine(key) || key.contains(u'=') || key.isEmpty() || key.startsWith(u';')
+        || key.startsWith(u'['))
+        throw NeskError(u"%1: anahtar adı boş olamaz, ';' veya '[' ile başlayamaz, '=', satır "
+                        "sonu veya NUL içeremez: [%2] \"%3\""_s.arg(m_path, section, key));
     if (cutsLine(value))
         throw NeskError(
             u"%1: değer satır sonu veya NUL içeremez: [%2] %3"_s.arg(m_path, section, key));

@@ -1,6 +1,7 @@
 #include "finder/GiderPusulasi.h"
 
 #include "app/MainState.h"
+#include "data/MetinGirdisi.h"
 #include "data/Prompt.h"
 #include "data/Transaction.h"
 #include "finder/Tahsilat.h"
@@ -86,6 +87,8 @@ bool GiderPusulasi::Kaydet(GiderPusulasiKaydi &slip)
         {Alan {u"Açıklama"_s, slip.EXPLANATION, 100}, Alan {u"PNR"_s, slip.PNR, 6},
             Alan {u"Adı"_s, slip.NAME, 50}, Alan {u"Soyadı"_s, slip.SURNAME, 50},
             Alan {u"Vat. No"_s, slip.VATNO, 50}, Alan {u"Adres"_s, slip.ADDRESS, 100}}) {
+        if (const auto uygunsuz = MetinGirdisi::uygunsuzKarakter(alan.caption, alan.value))
+            return ret(*uygunsuz);
         if (alan.value.size() > alan.size)
             return ret(alan.caption + u" en fazla "_s + QString::number(alan.size)
                 + u" karakter olabilir."_s);

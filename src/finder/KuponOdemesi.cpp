@@ -1,6 +1,7 @@
 #include "finder/KuponOdemesi.h"
 
 #include "app/MainState.h"
+#include "data/MetinGirdisi.h"
 #include "data/NeskError.h"
 #include "data/Prompt.h"
 #include "finder/Tahsilat.h"
@@ -112,6 +113,11 @@ bool KuponOdemesi::Kaydet(const KuponKaydi &girilen)
         return false;
     }
     for (const Alan &alan : alanlar) {
+        if (const auto uygunsuz
+            = MetinGirdisi::uygunsuzKarakter(alan.caption, girilen.*alan.value)) {
+            prompt.message(*uygunsuz);
+            return false;
+        }
         if ((girilen.*alan.value).size() > alan.size) {
             prompt.message(alan.caption + u" en fazla "_s + QString::number(alan.size)
                 + u" karakter olabilir."_s);

@@ -1,6 +1,7 @@
 #include "finder/Tahsilat.h"
 
 #include "app/MainState.h"
+#include "data/MetinGirdisi.h"
 #include "data/NeskError.h"
 #include "data/Prompt.h"
 #include "data/Transaction.h"
@@ -79,6 +80,10 @@ bool Tahsilat::TahsilatBul(const QString &pnr)
     const QString aranan = pnr.trimmed();
     if (aranan.isEmpty())
         return false;
+    if (const auto uygunsuz = MetinGirdisi::uygunsuzKarakter(u"PNR"_s, aranan)) {
+        m_state.prompt.message(*uygunsuz);
+        return false;
+    }
     Connection &db = m_state.connections.DB;
     const SqlDialect d = db.dialect();
     const QString nolock = d.tableHint();

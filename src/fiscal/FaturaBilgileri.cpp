@@ -1,6 +1,7 @@
 #include "fiscal/FaturaBilgileri.h"
 
 #include "app/MainState.h"
+#include "data/MetinGirdisi.h"
 #include "data/NeskError.h"
 #include "data/Prompt.h"
 
@@ -148,6 +149,12 @@ QList<FaturaBilgileri::Alan> FaturaBilgileri::yesilAlanlar(int kisiTipi)
 
 bool FaturaBilgileri::kaydet()
 {
+    for (const AlanTanimi &t : alanlar()) {
+        if (const auto uygunsuz = MetinGirdisi::uygunsuzKarakter(t.baslik, deger(t.alan))) {
+            m_state.prompt.message(*uygunsuz);
+            return false;
+        }
+    }
     for (const AlanTanimi &t : alanlar()) {
         if (dogrula(t.alan)) {
             m_state.prompt.message(u"Lütfen bilgileri eksiksiz girin!"_s);

@@ -1,6 +1,7 @@
 #include "sale/KampanyaKoduKontrol.h"
 
 #include "app/MainState.h"
+#include "data/MetinGirdisi.h"
 #include "data/NeskError.h"
 #include "data/Prompt.h"
 #include "data/SqlDialect.h"
@@ -119,6 +120,10 @@ void KampanyaKoduKontrol::kontrol()
     const auto goster = qScopeGuard([this] { bildir(); });
     // As typed: blanks and letter case are part of a partner's code.
     const QString kod = m_state.secim.kampanyaKodu;
+    if (const auto uygunsuz = MetinGirdisi::uygunsuzKarakter(u"Kampanya Kodu"_s, kod)) {
+        m_state.prompt.message(*uygunsuz);
+        return;
+    }
     if (!ortakOnKontrolu(kod))
         return;
     if (kod.startsWith(u"TK"_s))

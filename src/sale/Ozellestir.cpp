@@ -1,6 +1,7 @@
 #include "sale/Ozellestir.h"
 
 #include "app/MainState.h"
+#include "data/MetinGirdisi.h"
 #include "data/NeskError.h"
 #include "data/Prompt.h"
 #include "data/SqlDialect.h"
@@ -74,6 +75,13 @@ bool Ozellestir::tamam()
     if (!SatisKilidi::degistirilebilir(s))
         return false;
     const QString kupon = tePromoCode();
+    for (const auto &[alan, metin] :
+        {std::pair {u"Kupon Kodu"_s, kupon}, std::pair {u"Ürün Adı"_s, txtUrunAdi}}) {
+        if (const auto uygunsuz = MetinGirdisi::uygunsuzKarakter(alan, metin)) {
+            s.prompt.message(*uygunsuz);
+            return false;
+        }
+    }
     if (!kupon.isEmpty()) {
         // A lookup that fails must not let the coupon through as unused.
         try {

@@ -1,6 +1,7 @@
 #include "sale/Sepet.h"
 
 #include "app/MainState.h"
+#include "data/MetinGirdisi.h"
 #include "data/Prompt.h"
 #include "sale/DovizKurlari.h"
 #include "sale/FiyatSorgusu.h"
@@ -309,6 +310,10 @@ bool Sepet::setSebep(int row, const QString &sebep, const QString &yetkili)
     }
     for (const auto &[alan, metin] :
         {std::pair {u"Sebep :"_s, sebep}, std::pair {u"İzin Veren Yetkili :"_s, yetkili}}) {
+        if (const auto uygunsuz = MetinGirdisi::uygunsuzKarakter(alan, metin)) {
+            m_state.prompt.message(*uygunsuz);
+            return false;
+        }
         if (const auto c = KisiListesiXml::tasinamayanKarakter(metin)) {
             m_state.prompt.message(KisiListesiXml::karakterMesaji(alan, *c));
             return false;

@@ -3,6 +3,7 @@
 #include "app/MainState.h"
 #include "booth/KisiTipi.h"
 #include "data/Connection.h"
+#include "data/MetinGirdisi.h"
 #include "data/NeskError.h"
 #include "data/Prompt.h"
 #include "sale/KaraListe.h"
@@ -243,6 +244,10 @@ bool BiletKartKayitlari::metinKabul(const QString &alan, const QString &deger)
 {
     if (!degistirilebilir())
         return false;
+    if (const auto uygunsuz = MetinGirdisi::uygunsuzKarakter(alan, deger)) {
+        m_state.prompt.message(*uygunsuz);
+        return false;
+    }
     if (const auto c = KisiListesiXml::tasinamayanKarakter(deger)) {
         m_state.prompt.message(KisiListesiXml::karakterMesaji(alan, *c));
         return false;

@@ -162,12 +162,42 @@ TEST_F(IniEncodingTest, TheWriterRefusesWhatWouldNotReadBackAsWritten)
         {u"Sistem"_s, u"Neks\nNo"_s, u"7"_s},
         {u"Sistem"_s, u" "_s, u"7"_s},
         {u"Sistem]\r\n[YazarKasa"_s, u"IP"_s, u"1"_s},
+        // Read back as a comment and as a section.
+        {u"Sistem"_s, u";NeskNo"_s, u"7"_s},
+        {u"Sistem"_s, u"[YazarKasa"_s, u"]"_s},
     };
     for (const auto &r : refused) {
         SCOPED_TRACE(r.key.toStdString() + " = " + r.value.toStdString());
         EXPECT_THROW(IniSettings(path(), false).write(r.section, r.key, r.value), NeskError);
         EXPECT_EQ(readBytes(path()), ansiBooth) << "the file was changed";
     }
+}
+
+// Names are read without the blanks around them, and so they are written and asked for: a key
+// set with blanks around its section or its name is the entry that reads back.
+TEST_F(IniEncodingTest, NamesWithBlanksAroundThemAreTheEntryThatReadsBack)
+{
+    writeBytes(path(), ansiBooth);
+    IniFile file(path());
+    file.load();
+    file.setValue(u" Sistem "_s, u" NeskNo "_s, u"9"_s);
+    file.setValue(u"Yeni Bölüm "_s, u"Anahtar "_s, u" değer "_s);
+    file.save();
+    IniFile reread(path());
+    reread.load();
+    const struct
+    {
+        QString section, key, value;
+    } cases[] = {
+        {u"Sistem"_s, u"NeskNo"_s, u"9"_s},
+        {u" Sistem "_s, u" NeskNo "_s, u"9"_s},
+        {u"Yeni Bölüm"_s, u"Anahtar"_s, u"değer"_s},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.section.toStdString() + " / " + c.key.toStdString());
+        EXPECT_EQ(reread.value(c.section, c.key), c.value);
+    }
+    EXPECT_FALSE(readBytes(path()).contains("[ Sistem ]"));
 }
 
 // Fixtures written byte for byte: what the file holds, a key set in it, and the bytes it must
@@ -245,6 +275,9 @@ TEST_F(IniEncodingTest, AStrayNulIsNotUtf16ButNotText)
         {"NUL before an 8-bit line", QByteArray("\0[A]\r\n", 6), 1},
         {"UTF-16LE with a NUL character",
             units16(u"A=1\r\nB="_s + QChar(0) + u"\r\n"_s, false, false), 2},
+        // Kept, the NUL unit after the mark would be written as a UTF-32 mark.
+        {"UTF-16LE mark and a lone NUL byte", QByteArray("\xFF\xFE\0", 3), 1},
+        {"UTF-8 with a NUL character after its mark", QByteArray("\xEF\xBB\xBF[A]\nK=\0", 10), 2},
     };
     for (const auto &r : refused) {
         SCOPED_TRACE(r.name);

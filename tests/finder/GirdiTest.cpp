@@ -3,8 +3,14 @@
 #include "finder/FilterCriteria.h"
 #include "finder/FilterRowText.h"
 #include "finder/FinderFixture.h"
+#include "finder/GiderPusulasi.h"
+#include "finder/KuponOdemesi.h"
+#include "finder/OrnekSatis.h"
+#include "finder/Tahsilat.h"
+#include "fiscal/FaturaBilgileri.h"
 
 #include <QFile>
+#include <functional>
 
 using namespace Qt::StringLiterals;
 
@@ -141,6 +147,70 @@ TEST_F(GirdiTest, HostileTextsAreRefusedNamingTheFieldOrStoredAndFoundIntact)
         // Whatever happened, the list opens again with the next filter.
         ASSERT_TRUE(bul.filtreDegisti(KartBul::Liste::Bilet, FilterList {}));
         EXPECT_EQ(bul.tBilet2.set.recordCount(), 100);
+    }
+}
+
+// The back office's forms refuse a control character at the field that holds it, with the
+// field's caption, and store nothing.
+TEST_F(GirdiTest, TheFormsRefuseAControlCharacterNamingTheFieldAndStoreNothing)
+{
+    const QString input = u"AB"_s + QChar(0x1B) + u"C"_s;
+    MainState &s = state();
+    Connection &db = s.connections.DB;
+    const OrnekSatis kuponlu = OrnekSatis::yaz(db, {60, 40}, 100, 0, 0, 12, 1, 142, u"KUPON10"_s);
+    const qint64 kuponSatiri = kuponlu.satirlar.at(1).id;
+    const qint64 giderSayisi = scalar(u"SELECT COUNT(*) FROM PORTAL_EXPENSERECEIPT"_s).toLongLong();
+    const struct
+    {
+        const char *name;
+        QString caption;
+        std::function<bool()> enter;
+        std::function<bool()> unchanged;
+    } cases[] = {
+        {"collection PNR", u"PNR"_s, [&] { return Tahsilat(s).TahsilatBul(input); },
+            [] { return true; }},
+        {"expense slip name", u"Adı"_s,
+            [&] {
+                GiderPusulasiKaydi slip;
+                slip.AMOUNT = 10;
+                slip.NAME = input;
+                return GiderPusulasi(s).Kaydet(slip);
+            },
+            [&] {
+                return scalar(u"SELECT COUNT(*) FROM PORTAL_EXPENSERECEIPT"_s).toLongLong()
+                    == giderSayisi;
+            }},
+        {"coupon payer's plate", u"Plaka"_s,
+            [&] {
+                KuponOdemesi k(s);
+                if (!k.ac(kuponSatiri, kuponlu.operationId(), u"KUPON10"_s))
+                    return true;
+                KuponKaydi girilen = *k.kayit();
+                girilen.COMPAY_PLATE = input;
+                booth.prompt.answers << true;
+                return k.Kaydet(girilen);
+            },
+            [&] {
+                return scalar(u"SELECT COMPAY_PLATE FROM PACKAGETOUR_RESERVATION WHERE ID = ?"_s,
+                    {kuponSatiri})
+                    .isNull();
+            }},
+        {"invoice name", FaturaBilgileri::tanim(FaturaBilgileri::Alan::ADI).baslik,
+            [&] {
+                FaturaBilgileri f(s);
+                f.baslat();
+                f.setDeger(FaturaBilgileri::Alan::ADI, input);
+                return f.kaydet();
+            },
+            [&] { return !s.TFatura.has_value(); }},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        booth.prompt.messages.clear();
+        EXPECT_FALSE(c.enter());
+        EXPECT_EQ(booth.prompt.messages,
+            QStringList {*MetinGirdisi::uygunsuzKarakter(c.caption, input)});
+        EXPECT_TRUE(c.unchanged());
     }
 }
 

@@ -1,6 +1,7 @@
 #include "TicketsFixture.h"
 
 #include "booth/KisiTipi.h"
+#include "data/MetinGirdisi.h"
 #include "sale/KisiListesiXml.h"
 #include "sale/SatisKilidi.h"
 #include "tickets/TBiletModel.h"
@@ -176,8 +177,9 @@ TEST_F(SatisOncesiTest, ACardAboveTheTotalIsRefusedBeforeAnythingIsStored)
     EXPECT_EQ(deger(u"SELECT COUNT(*) FROM PACKAGETOUR_RESERVATION"_s).toInt(), rezervasyonlar);
 }
 
-// Guest texts reach the database as typed: tabs and line breaks included; a character the
-// people list cannot carry is refused at its field, naming the field.
+// Guest texts reach the database as typed; a control character (a line break or tab too: the
+// fields hold one line) or a character the people list cannot carry is refused at its field,
+// naming the field.
 TEST_F(SatisOncesiTest, GuestTextsKeepWhatWasTypedOrAreRefusedAtTheField)
 {
     ekle(4925, KisiTipi::Yetiskin);
@@ -185,6 +187,9 @@ TEST_F(SatisOncesiTest, GuestTextsKeepWhatWasTypedOrAreRefusedAtTheField)
     biletleVeOde();
     TKartModel kartlar(kayitlar());
     TBiletModel biletler(kayitlar());
+    const auto yazilamaz = [](const QString &alan, const QString &metin) {
+        return *MetinGirdisi::uygunsuzKarakter(alan, metin);
+    };
     const struct
     {
         const char *name;
@@ -194,12 +199,16 @@ TEST_F(SatisOncesiTest, GuestTextsKeepWhatWasTypedOrAreRefusedAtTheField)
         QString message;
     } cases[] = {
         {"bell in a name", &kartlar, TKartModel::AD, u"Ali\u0007"_s,
-            KisiListesiXml::karakterMesaji(u"Ad"_s, 7)},
+            yazilamaz(u"Ad"_s, u"Ali\u0007"_s)},
         {"NUL in a surname", &biletler, TBiletModel::SOYAD, QString(QChar(0)),
-            KisiListesiXml::karakterMesaji(u"Soyad"_s, 0)},
+            yazilamaz(u"Soyad"_s, QString(QChar(0)))},
         {"unpaired surrogate in an e-mail", &kartlar, TKartModel::EMAIL, u"a@b"_s + QChar(0xD800),
-            KisiListesiXml::karakterMesaji(u"E-posta"_s, 0xD800)},
-        {"tab and line breaks", &kartlar, TKartModel::AD, u"Ali\tVeli\r\nKaya"_s, {}},
+            yazilamaz(u"E-posta"_s, u"a@b"_s + QChar(0xD800))},
+        {"tab and line breaks", &kartlar, TKartModel::AD, u"Ali\tVeli\r\nKaya"_s,
+            yazilamaz(u"Ad"_s, u"Ali\tVeli\r\nKaya"_s)},
+        {"a noncharacter the people list cannot carry", &kartlar, TKartModel::AD,
+            u"Ali"_s + QChar(0xFFFF), KisiListesiXml::karakterMesaji(u"Ad"_s, 0xFFFF)},
+        {"a name", &kartlar, TKartModel::AD, u"Ali Veli Kaya"_s, {}},
         {"quotes and a smile", &biletler, TBiletModel::SOYAD, u"D'Or & <Şen> \U0001F600"_s, {}},
     };
     for (const auto &c : cases) {
@@ -216,6 +225,6 @@ TEST_F(SatisOncesiTest, GuestTextsKeepWhatWasTypedOrAreRefusedAtTheField)
             u"SELECT "_s + column + u" FROM PACKAGETOUR_RESERVATION_GUEST WHERE UID = ?"_s, {uid})
             .toString();
     };
-    EXPECT_EQ(kayitli(u"NAME"_s, kayitlar().TKart[0].GUID), u"Ali\tVeli\r\nKaya"_s);
+    EXPECT_EQ(kayitli(u"NAME"_s, kayitlar().TKart[0].GUID), u"Ali Veli Kaya"_s);
     EXPECT_EQ(kayitli(u"SURNAME"_s, kayitlar().TBilet[0].GUID), u"D'Or & <Şen> \U0001F600"_s);
 }

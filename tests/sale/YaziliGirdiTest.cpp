@@ -1,0 +1,72 @@
+#include "SaleFixture.h"
+
+#include "app/MainState.h"
+#include "booth/KisiTipi.h"
+#include "data/MetinGirdisi.h"
+
+#include <functional>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// What the cashier types into the sale's own boxes reaches the database with the sale: a
+// control character is refused at the box, naming it, and the sale keeps what it had.
+class YaziliGirdiTest : public SaleFixture
+{
+protected:
+    void SetUp() override
+    {
+        SaleFixture::SetUp();
+        ekle(4901, KisiTipi::Yetiskin);
+        ASSERT_EQ(state().TSepet.size(), 1);
+        booth.prompt.messages.clear();
+    }
+};
+
+TEST_F(YaziliGirdiTest, AControlCharacterIsRefusedAtTheBoxAndTheSaleKeepsItsValues)
+{
+    const QString input = u"AB"_s + QChar(0) + u"C"_s;
+    MainState &s = state();
+    const struct
+    {
+        const char *name;
+        QString caption;
+        std::function<bool()> enter;
+        std::function<bool()> unchanged;
+    } cases[] = {
+        {"reason of the ticket type", u"İzin Veren Yetkili :"_s,
+            [&] { return satis().sepet.setSebep(0, u"Okul Kartı"_s, input); },
+            [&] { return s.TSepet[0].BILETTIPIYETKILI.isEmpty(); }},
+        {"campaign code", u"Kampanya Kodu"_s,
+            [&] {
+                satis().setKampanyaKodu(input);
+                satis().kod.txtKampanyaPropertiesButtonClick();
+                return s.secim.kampanyaId.has_value();
+            },
+            [&] { return !s.secim.kampanyaId.has_value(); }},
+        {"coupon of a line", u"Kupon Kodu"_s,
+            [&] {
+                satis().ozellestir.doldur(0);
+                satis().ozellestir.setTePromoCode(input);
+                return satis().ozellestir.tamam();
+            },
+            [&] { return s.TSepet[0].PROMOCODE.isEmpty(); }},
+        {"printed name of a line", u"Ürün Adı"_s,
+            [&] {
+                satis().ozellestir.doldur(0);
+                satis().ozellestir.txtUrunAdi = input;
+                return satis().ozellestir.tamam();
+            },
+            [&] { return s.TSepet[0].GORUNEN_URUNADI != input; }},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        booth.prompt.messages.clear();
+        EXPECT_FALSE(c.enter());
+        EXPECT_EQ(messages(), QStringList {*MetinGirdisi::uygunsuzKarakter(c.caption, input)});
+        EXPECT_TRUE(c.unchanged());
+    }
+}
+
+} // namespace
