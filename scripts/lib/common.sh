@@ -16,6 +16,9 @@ NESK_PACKAGES=(
     qt6-multimedia-dev gstreamer1.0-plugins-base gstreamer1.0-plugins-good
 )
 
+# What scripts/package needs besides: CPack's dependency scan, and lintian to check the packages.
+NESK_PACKAGING_PACKAGES=(dpkg-dev file lintian)
+
 # The locale the park's booths run in.
 NESK_LOCALE=tr_TR.UTF-8
 

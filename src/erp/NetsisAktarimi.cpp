@@ -75,10 +75,14 @@ QList<QDate> NetsisAktarimi::yakalanacakGunler() const
     return gunler;
 }
 
-QList<NetsisAktarimi::GunSonucu> NetsisAktarimi::eksikleriAl()
+QList<NetsisAktarimi::GunSonucu> NetsisAktarimi::eksikleriAl(const Ilerleme &ilerleme)
 {
+    const QList<QDate> gunler = yakalanacakGunler();
     QList<GunSonucu> sonuclar;
-    for (const QDate &gun : yakalanacakGunler())
+    for (const QDate &gun : gunler) {
+        if (ilerleme && !ilerleme(int(sonuclar.size()), int(gunler.size()), gun))
+            break;
         sonuclar << aktar(gun, false, false);
+    }
     return sonuclar;
 }

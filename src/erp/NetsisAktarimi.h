@@ -59,8 +59,13 @@ public:
     // The days of the look-back that the daily run has reached (yesterday only from 08:00
     // on), oldest first.
     QList<QDate> yakalanacakGunler() const;
-    // Copies each of those days that has no rows yet; days present are left alone.
-    QList<GunSonucu> eksikleriAl();
+    // Told before each day of a catch-up: the days done so far, all of them, the day next.
+    // False stops the catch-up there; the days done stay, each copied in its own transaction.
+    using Ilerleme = std::function<bool(int yapilan, int toplam, const QDate &siradaki)>;
+
+    // Copies each of those days that has no rows yet; days present are left alone. Returns
+    // the days done, fewer than the look-back's when the progress stopped it.
+    QList<GunSonucu> eksikleriAl(const Ilerleme &ilerleme = {});
 
 private:
     GunKopyasi::Sonuc kopyala(const AktarimTablosu &tablo, const QDate &gun, bool yeniden);

@@ -107,17 +107,16 @@ QVariantList SatisListesi::farkliDegerler(const QString &field) const
     return values;
 }
 
-bool SatisListesi::ExcelAktar()
+bool SatisListesi::ExcelAktar(const Ilerleme &ilerleme)
 {
     const std::optional<QString> path
         = m_state.prompt.chooseFile(u"Excel'e aktar"_s, u"Excel (xlsx) Dosyaları (*.xlsx)"_s, true);
     if (!path)
         return false;
-    xlsxYaz(*path);
-    return true;
+    return xlsxYaz(*path, ilerleme);
 }
 
-void SatisListesi::xlsxYaz(const QString &path) const
+bool SatisListesi::xlsxYaz(const QString &path, const Ilerleme &ilerleme) const
 {
     XlsxDosyasi xlsx(path, u"Admin Satışları"_s);
     QStringList basliklar;
@@ -130,11 +129,15 @@ void SatisListesi::xlsxYaz(const QString &path) const
     xlsx.sabitle(1, 0);
     for (int column = 0; column < basliklar.size(); ++column)
         xlsx.sutunGenisligi(column, turler.at(column) == XlsxDosyasi::Tur::Metin ? 24 : 14);
-    if (set.isActive()) {
-        for (int row = 0; row < set.recordCount(); ++row) {
-            for (int column = 0; column < basliklar.size(); ++column)
-                xlsx.hucre(row + 1, column, set.valueAt(row, column), turler.at(column));
-        }
+    const int toplam = set.isActive() ? set.recordCount() : 0;
+    for (int row = 0; row < toplam; ++row) {
+        if (ilerleme && row % ilerlemeAdimi == 0 && !ilerleme(row, toplam))
+            return false;
+        for (int column = 0; column < basliklar.size(); ++column)
+            xlsx.hucre(row + 1, column, set.valueAt(row, column), turler.at(column));
     }
+    if (ilerleme && !ilerleme(toplam, toplam))
+        return false;
     xlsx.kaydet();
+    return true;
 }

@@ -6,6 +6,7 @@
 
 #include <QDate>
 #include <QString>
+#include <functional>
 
 class MainState;
 class SqlDialect;
@@ -39,10 +40,17 @@ public:
     // The distinct values of a column among the rows the list holds, sorted, at most 100.
     QVariantList farkliDegerler(const QString &field) const override;
 
+    // Told every few hundred rows of an export: rows written, rows in all. False stops the
+    // export, and no file is left.
+    using Ilerleme = std::function<bool(int yazilan, int toplam)>;
+
     // "Excel'e aktar": asks for the file and writes every row there. False when the person
-    // cancelled. Throws NeskError when the file cannot be written.
-    bool ExcelAktar();
-    void xlsxYaz(const QString &path) const;
+    // cancelled the file or the export. Throws NeskError when the file cannot be written.
+    bool ExcelAktar(const Ilerleme &ilerleme = {});
+    // False when the progress stopped it: then nothing was written.
+    bool xlsxYaz(const QString &path, const Ilerleme &ilerleme = {}) const;
+
+    static constexpr int ilerlemeAdimi = 500;
 
 private:
     MainState &m_state;

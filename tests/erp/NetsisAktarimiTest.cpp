@@ -98,6 +98,39 @@ TEST_F(NetsisAktarimiTest, TheCatchUpCopiesTheMissedDaysAndLeavesDaysPresentAlon
     EXPECT_EQ(erpSatir(nesk, bugun.addDays(-4)), 0);
 }
 
+// A catch-up told to stop keeps the days it copied and leaves the next ones for the next run.
+TEST_F(NetsisAktarimiTest, TheCatchUpReportsEachDayAndStopsWhereItIsTold)
+{
+    const QDate bugun = QDate::currentDate();
+    const QString nesk = AktarimTablosu::nesk().hedef;
+    saatKur(9, 15);
+    aktarim.setGeriyeBakis(3);
+    QList<std::tuple<int, int, QDate>> bildirilen;
+    const QList<NetsisAktarimi::GunSonucu> sonuclar
+        = aktarim.eksikleriAl([&](int yapilan, int toplam, const QDate &siradaki) {
+              bildirilen << std::tuple(yapilan, toplam, siradaki);
+              return yapilan < 1;
+          });
+
+    EXPECT_EQ(bildirilen,
+        (QList<std::tuple<int, int, QDate>> {
+            {0, 3, bugun.addDays(-3)}, {1, 3, bugun.addDays(-2)}}));
+    ASSERT_EQ(sonuclar.size(), 1);
+    EXPECT_EQ(sonuclar[0].gun, bugun.addDays(-3));
+    EXPECT_EQ(erpSatir(nesk, bugun.addDays(-3)),
+        parkSatir(AktarimTablosu::nesk().kaynak, bugun.addDays(-3)));
+    EXPECT_GT(erpSatir(nesk, bugun.addDays(-3)), 0);
+    for (int n : {1, 2}) {
+        ASSERT_GT(parkSatir(AktarimTablosu::nesk().kaynak, bugun.addDays(-n)), 0) << n;
+        EXPECT_EQ(erpSatir(nesk, bugun.addDays(-n)), 0) << n;
+    }
+
+    // The next run goes on with the days left.
+    EXPECT_EQ(aktarim.eksikleriAl().size(), 3);
+    EXPECT_EQ(erpSatir(nesk, bugun.addDays(-1)),
+        parkSatir(AktarimTablosu::nesk().kaynak, bugun.addDays(-1)));
+}
+
 TEST_F(NetsisAktarimiTest, AFailureNamesTableAndDayAndStopsBeforeTheWebSales)
 {
     saatKur(10, 0);

@@ -12,6 +12,7 @@
 #include <QDateEdit>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
@@ -198,4 +199,45 @@ TEST_F(TfOrvToNetsisTest, StartingLateCatchesUpTheMissedDays)
         EXPECT_EQ(erpSatir(nesk, QDate::currentDate().addDays(-n)),
             parkSatir(AktarimTablosu::nesk().kaynak, QDate::currentDate().addDays(-n)));
     EXPECT_EQ(erpSatir(nesk, QDate::currentDate().addDays(-3)), 0);
+}
+
+// "İptal" in the catch-up's progress stops before the next day: the days copied stay, the
+// status says the rest comes with the next run, and the next run takes it.
+TEST_F(TfOrvToNetsisTest, CancellingTheCatchUpKeepsTheDaysCopied)
+{
+    const QDate bugun = QDate::currentDate();
+    pencere->aktarim().setGeriyeBakis(3);
+    saatKur(9, 30);
+    // The progress lets events through between the days once it shows; the person presses
+    // "İptal" as soon as it does.
+    QProgressDialog *goruldu = nullptr;
+    QTimer kisi;
+    kisi.setInterval(0);
+    QObject::connect(&kisi, &QTimer::timeout, [&] {
+        auto *ilerleme = pencere->findChild<QProgressDialog *>(u"eksikGunlerIlerlemesi"_s);
+        if (!ilerleme || !ilerleme->isVisible())
+            return;
+        goruldu = ilerleme;
+        saveScreenshot(*ilerleme, u"TfOrvToNetsis-eksik-gunler"_s);
+        ilerleme->cancel();
+        kisi.stop();
+    });
+    kisi.start();
+    pencere->aktarimModunuBaslat();
+    QTest::qWait(50);
+    kisi.stop();
+
+    ASSERT_NE(goruldu, nullptr);
+    EXPECT_EQ(erpSatir(nesk, bugun.addDays(-3)),
+        parkSatir(AktarimTablosu::nesk().kaynak, bugun.addDays(-3)));
+    ASSERT_GT(parkSatir(AktarimTablosu::nesk().kaynak, bugun.addDays(-1)), 0);
+    EXPECT_EQ(erpSatir(nesk, bugun.addDays(-1)), 0);
+    EXPECT_TRUE(bul<QLabel>(u"lblDurum"_s)->text().contains(u"aktarımı durduruldu"_s))
+        << bul<QLabel>(u"lblDurum"_s)->text().toStdString();
+    EXPECT_EQ(pencere->findChild<QProgressDialog *>(u"eksikGunlerIlerlemesi"_s), nullptr);
+
+    pencere->eksikleriAl();
+    for (int n : {1, 2})
+        EXPECT_EQ(erpSatir(nesk, bugun.addDays(-n)),
+            parkSatir(AktarimTablosu::nesk().kaynak, bugun.addDays(-n)));
 }

@@ -5,6 +5,7 @@
 
 #include <QFont>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
@@ -158,6 +159,47 @@ TEST_F(TFKartBulTest, TheFilterRowFiltersColoursAndShowsWhatItFound)
     EXPECT_EQ(shown(kartlar, u"TYPE"_s), QSet<QString> {u"ADULT"_s});
     EXPECT_EQ(form->kartBul().tKart2.set.eTop, QString());
     saveScreenshot(*form, u"finder-cards-filtered"_s);
+}
+
+// The lists' right-click menus: what each offers and under which keys, enabled while a row is
+// focused, as the guide shows them.
+TEST_F(TFKartBulTest, RowMenusOfferTheirActionsWithTheirKeys)
+{
+    const struct
+    {
+        const char *menu;
+        KartBul::Liste liste;
+        TFKartBul::Sayfa sayfa;
+        QStringList items;
+        QStringList keys;
+        const char *shot;
+    } cases[] = {
+        {"pmKart", KartBul::Liste::Kart, TFKartBul::KartBulSayfasi,
+         {u"Bağlı Kartlar"_s, u"Kart İşlemlerim"_s, u"Kara Liste"_s, u"Kart İade"_s},
+         {u"Ctrl+K"_s, {}, u"Ctrl+L"_s, u"Ctrl+I"_s}, "finder-card-menu"},
+        {"pmBilet", KartBul::Liste::Bilet, TFKartBul::BiletBulSayfasi,
+         {u"Bağlı Biletler"_s, u"Bilet İşlemlerim"_s, u"Bilet İade"_s, u"Kupon Ödemesi"_s},
+         {u"Ctrl+B"_s, {}, u"Ctrl+Alt+I"_s, {}}, "finder-ticket-menu"},
+    };
+    for (const auto &c : cases) {
+        form->goster(c.sayfa);
+        FilterGrid *grid = form->grid(c.liste);
+        ASSERT_GT(grid->model()->rowCount(), 0) << c.menu;
+        grid->setCurrentIndex(grid->model()->index(0, 0));
+        grid->odaklanmisSatiriSec();
+        auto *menu = form->findChild<QMenu *>(QString::fromLatin1(c.menu));
+        ASSERT_NE(menu, nullptr) << c.menu;
+        QStringList items;
+        QStringList keys;
+        for (QAction *action : menu->actions()) {
+            items << action->text();
+            keys << action->shortcut().toString();
+            EXPECT_TRUE(action->isEnabled()) << action->text().toStdString();
+        }
+        EXPECT_EQ(items, c.items) << c.menu;
+        EXPECT_EQ(keys, c.keys) << c.menu;
+        saveScreenshot(*menu, QString::fromLatin1(c.shot));
+    }
 }
 
 } // namespace

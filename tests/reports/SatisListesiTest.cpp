@@ -7,6 +7,7 @@
 #include "reports/ui/TFSatisListesi.h"
 
 #include <QDateEdit>
+#include <QFile>
 #include <QFrame>
 #include <QLabel>
 #include <QPushButton>
@@ -130,6 +131,39 @@ TEST_F(SatisListesiTest, TheExportHoldsEveryRowWithItsCellKinds)
     // Cancelled: nothing written.
     booth.prompt.files.enqueue(std::nullopt);
     EXPECT_FALSE(liste.ExcelAktar());
+}
+
+// The export tells its progress from the first row to the last, and a stop at any point, the
+// last included, leaves no file behind.
+TEST_F(SatisListesiTest, AnExportReportsItsRowsAndAStopLeavesNoFile)
+{
+    SatisListesi liste(state());
+    liste.ilkTarih = liste.sonTarih = busyDay();
+    liste.Filitrele();
+    const int toplam = liste.set.recordCount();
+    ASSERT_GT(toplam, 0);
+    const QString path = scratch.filePath(u"ilerleme.xlsx"_s);
+
+    QList<std::pair<int, int>> bildirilen;
+    ASSERT_TRUE(liste.xlsxYaz(path, [&](int yazilan, int hepsi) {
+        bildirilen << std::pair(yazilan, hepsi);
+        return true;
+    }));
+    EXPECT_TRUE(QFile::exists(path));
+    ASSERT_GE(bildirilen.size(), 2);
+    EXPECT_EQ(bildirilen.first(), std::pair(0, toplam));
+    EXPECT_EQ(bildirilen.last(), std::pair(toplam, toplam));
+    for (qsizetype i = 1; i < bildirilen.size(); ++i) {
+        EXPECT_GT(bildirilen[i].first, bildirilen[i - 1].first);
+        EXPECT_LE(bildirilen[i].first - bildirilen[i - 1].first, SatisListesi::ilerlemeAdimi);
+    }
+
+    for (const int durGecilen : {0, toplam}) {
+        QFile::remove(path);
+        EXPECT_FALSE(liste.xlsxYaz(path, [&](int yazilan, int) { return yazilan != durGecilen; }))
+            << durGecilen;
+        EXPECT_FALSE(QFile::exists(path)) << durGecilen;
+    }
 }
 
 TEST_F(SatisListesiTest, AnExportPathThatCannotBeWrittenIsNamed)

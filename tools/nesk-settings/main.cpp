@@ -19,6 +19,15 @@ int main(int argc, char *argv[])
     QCoreApplication app(argc, argv);
     const QStringList args = QCoreApplication::arguments();
     QTextStream err(stderr);
+    if (args.size() == 2 && (args[1] == u"--help"_s || args[1] == u"-h"_s)) {
+        QTextStream(stdout)
+            << "usage: nesk-settings FILE SECTION KEY VALUE [--scramble | --hash]\n\n"
+               "Writes one key of Config.ini or Database.ini in the file's own encoding.\n"
+               "  --scramble  the value is a connection string, stored scrambled\n"
+               "  --hash      the value is the connection dialog's access code; only its\n"
+               "              salted hash is stored\n";
+        return 0;
+    }
     const bool scramble = args.size() == 6 && args[5] == u"--scramble"_s;
     const bool hash = args.size() == 6 && args[5] == u"--hash"_s;
     if (args.size() != 5 && !scramble && !hash) {

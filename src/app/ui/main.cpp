@@ -1,4 +1,5 @@
 #include "app/ConfigStore.h"
+#include "app/KomutYardimi.h"
 #include "app/LocalTimeZone.h"
 #include "app/MainState.h"
 #include "app/RunMode.h"
@@ -37,6 +38,12 @@ int main(int argc, char *argv[])
     QStringList rawArguments;
     for (int i = 0; i < argc; ++i)
         rawArguments << QString::fromLocal8Bit(argv[i]);
+    // Answered before any application object: no display is needed to read it.
+    if (KomutYardimi::istendi(rawArguments)) {
+        QTextStream(stdout) << KomutYardimi::metin(RunMode::fromExecutablePath(
+            QFileInfo(rawArguments.first()).absoluteFilePath()));
+        return 0;
+    }
     if (RunMode::fromExecutablePath(QFileInfo(rawArguments.first()).absoluteFilePath())
             .ErpTransferMode
         && AktarimKomutu::istendi(rawArguments))

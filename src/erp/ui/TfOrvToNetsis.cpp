@@ -7,6 +7,7 @@
 #include "erp/ui/VeriIzgarasi.h"
 #include "ui_TfOrvToNetsis.h"
 
+#include <QProgressDialog>
 #include <QTimer>
 
 using namespace Qt::StringLiterals;
@@ -152,10 +153,36 @@ void TfOrvToNetsis::eksikleriAl()
     Bayrak kendiliginden(m_kendiliginden);
     tekBasina([this] {
         try {
+            // Several missed days take a while: from the second day on the count shows, and
+            // "İptal" stops before the next day (the days copied stay, each in its own
+            // transaction).
+            std::unique_ptr<QProgressDialog> ilerleme;
+            const auto gunBildir = [&](int yapilan, int toplam, const QDate &siradaki) {
+                if (!ilerleme) {
+                    ilerleme = std::make_unique<QProgressDialog>(
+                        QString(), u"İptal"_s, 0, toplam, this);
+                    ilerleme->setObjectName(u"eksikGunlerIlerlemesi"_s);
+                    ilerleme->setWindowTitle(windowTitle());
+                    ilerleme->setWindowModality(Qt::WindowModal);
+                    ilerleme->setMinimumDuration(0);
+                    ilerleme->setAutoClose(false);
+                    ilerleme->setAutoReset(false);
+                }
+                ilerleme->setLabelText(u"Eksik günler aktarılıyor: %1 (%2/%3)"_s.arg(
+                    siradaki.toString(u"dd.MM.yyyy"_s)).arg(yapilan + 1).arg(toplam));
+                ilerleme->setValue(yapilan);
+                return !ilerleme->wasCanceled();
+            };
+            const QList<NetsisAktarimi::GunSonucu> sonuclar = m_aktarim->eksikleriAl(gunBildir);
+            const bool durduruldu = ilerleme && ilerleme->wasCanceled();
+            ilerleme.reset();
             QStringList aktarilan;
-            for (const NetsisAktarimi::GunSonucu &sonuc : m_aktarim->eksikleriAl())
+            for (const NetsisAktarimi::GunSonucu &sonuc : sonuclar)
                 if (sonuc.nesk.eklenen + sonuc.web.eklenen > 0)
                     aktarilan << sonuc.ozet();
+            if (durduruldu)
+                aktarilan << u"Eksik günlerin aktarımı durduruldu; kalan günler sonraki "
+                             "aktarımda alınır."_s;
             if (!aktarilan.isEmpty())
                 durum(aktarilan.join(u"\n"_s), false);
         } catch (const NeskError &e) {

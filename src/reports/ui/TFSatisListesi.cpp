@@ -7,6 +7,9 @@
 #include "finder/ui/FilterHeader.h"
 #include "ui_TFSatisListesi.h"
 
+#include <QProgressDialog>
+#include <memory>
+
 using namespace Qt::StringLiterals;
 
 TFSatisListesi::TFSatisListesi(MainState &state, QWidget *parent)
@@ -78,8 +81,24 @@ void TFSatisListesi::suzgecDegisti()
 
 void TFSatisListesi::excelAktar()
 {
+    // A long list takes a while to write: the count shows, and "İptal" leaves no file.
+    std::unique_ptr<QProgressDialog> ilerleme;
+    const auto satirBildir = [&](int yazilan, int toplam) {
+        if (!ilerleme) {
+            ilerleme = std::make_unique<QProgressDialog>(
+                u"Excel'e aktarılıyor..."_s, u"İptal"_s, 0, toplam, this);
+            ilerleme->setObjectName(u"excelIlerlemesi"_s);
+            ilerleme->setWindowTitle(windowTitle());
+            ilerleme->setWindowModality(Qt::WindowModal);
+            ilerleme->setMinimumDuration(500);
+            ilerleme->setAutoClose(false);
+            ilerleme->setAutoReset(false);
+        }
+        ilerleme->setValue(yazilan);
+        return !ilerleme->wasCanceled();
+    };
     try {
-        m_liste.ExcelAktar();
+        m_liste.ExcelAktar(satirBildir);
     } catch (const NeskError &e) {
         m_state.prompt.error(e.text());
     }
