@@ -125,8 +125,8 @@ TEST_F(OdakVeMenuFormTest, TheAdminSalesListIsOnTheMenuOfLevelTen)
         EXPECT_TRUE(booth.prompt.messages.isEmpty())
             << booth.prompt.messages.join(u'\n').toStdString();
     }
-    form->show();
-    form->popIslem()->popup(form->mapToGlobal(QPoint(600, 300)));
+    // Level 10 still: the window is not shown, which would log the cashier in again.
+    form->popIslem()->popup(QPoint(600, 300));
     QApplication::processEvents();
     saveScreenshot(*form->popIslem(), u"main-menu-level10"_s);
     form->popIslem()->hide();
