@@ -5,11 +5,11 @@ NESK_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 
 # Packages the build, the tests and the demo need on Debian 12.
 NESK_PACKAGES=(
-    cmake ninja-build g++ ccache pkg-config
+    cmake ninja-build g++ lld ccache pkg-config
     qt6-base-dev qt6-base-dev-tools libqt6sql6-psql libqt6sql6-odbc libgl-dev
     libgtest-dev libgmock-dev libbenchmark-dev
     postgresql postgresql-client libpq-dev odbc-postgresql tdsodbc unixodbc
-    libzint-dev poppler-utils fonts-dejavu-core
+    libzint-dev poppler-utils fonts-dejavu-core fonts-liberation2 libfontconfig-dev
     libcpp-httplib-dev libssl-dev openssl
     libxlsxwriter-dev python3-openpyxl
     locales

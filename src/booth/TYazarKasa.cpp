@@ -1,11 +1,10 @@
 #include "booth/TYazarKasa.h"
 
+#include "booth/YazarKasaSatiri.h"
 #include "data/NeskError.h"
 
 #include <QEventLoop>
 #include <QJsonDocument>
-#include <QJsonParseError>
-#include <QJsonValue>
 #include <QLocale>
 #include <QScopeGuard>
 #include <QTcpSocket>
@@ -186,23 +185,10 @@ YazarKasaCevap TYazarKasa::exchange(const QString &op, const QJsonObject &args,
     if (!m_socket->canReadLine())
         fail(op, u"cevap satırı çok uzun"_s);
 
-    const QByteArray line = m_socket->readLine().trimmed();
-    QJsonParseError parseError;
-    const QJsonDocument document = QJsonDocument::fromJson(line, &parseError);
-    if (parseError.error != QJsonParseError::NoError || !document.isObject())
-        fail(op, u"cevap geçerli bir JSON nesnesi değil: "_s + QString::fromUtf8(line.left(200)));
-    const QJsonObject answer = document.object();
-    if (answer.value(u"id"_s).toInteger(-1) != id)
-        fail(op, u"cevabın numarası (id) isteğinkiyle aynı değil"_s);
-    const QJsonValue kod = answer.value(u"Kod"_s);
-    const QJsonValue basarili = answer.value(u"Basarili"_s);
-    const QJsonValue mesaj = answer.value(u"Mesaj"_s);
-    if (!kod.isDouble() || !basarili.isBool() || !mesaj.isString())
-        fail(op, u"cevapta \"Kod\", \"Basarili\" ve \"Mesaj\" alanları eksik ya da hatalı"_s);
-    QJsonObject ekAlanlar = answer;
-    for (const QString &alan : {u"id"_s, u"Kod"_s, u"Basarili"_s, u"Mesaj"_s})
-        ekAlanlar.remove(alan);
-    return {kod.toInt(), basarili.toBool(), mesaj.toString(), ekAlanlar};
+    auto answer = YazarKasaSatiri::oku(m_socket->readLine(), id);
+    if (const QString *fault = std::get_if<QString>(&answer))
+        fail(op, *fault);
+    return std::get<YazarKasaCevap>(std::move(answer));
 }
 
 void TYazarKasa::fail(const QString &op, const QString &reason)

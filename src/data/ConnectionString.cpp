@@ -3,6 +3,7 @@
 #include "data/DbError.h"
 
 #include <QStringList>
+#include <algorithm>
 
 using namespace Qt::StringLiterals;
 
@@ -195,27 +196,47 @@ QString odbcValue(const QString &value)
 QString ConnectionString::withParts(const QString &text, const Parts &parts)
 {
     Pairs pairs = pairsOf(text);
-    // The last occurrence of any of the names, as value() reads it; -1 when none.
-    auto find = [&pairs](std::initializer_list<QString> names) {
-        for (qsizetype i = pairs.size() - 1; i >= 0; --i)
-            for (const QString &name : names)
-                if (pairs[i].first.compare(name, Qt::CaseInsensitive) == 0)
-                    return i;
-        return qsizetype(-1);
+    auto named = [](const QString &key, std::initializer_list<QString> names) {
+        for (const QString &name : names)
+            if (key.compare(name, Qt::CaseInsensitive) == 0)
+                return true;
+        return false;
     };
+    // Every pair under one of the names except the one at `keep`; the index of that one after.
+    auto removeOthers = [&](std::initializer_list<QString> names, qsizetype keep) {
+        for (qsizetype i = pairs.size() - 1; i >= 0; --i) {
+            if (i == keep || !named(pairs[i].first, names))
+                continue;
+            pairs.removeAt(i);
+            if (i < keep)
+                --keep;
+        }
+    };
+    // A part goes where its reader takes it from: under the first of its names the text holds
+    // (at the last occurrence, as value() reads it). The other occurrences of its names go, so
+    // that none of them, preferred or read after it, keeps the old value.
     auto put = [&](std::initializer_list<QString> names, const QString &value) {
-        if (const qsizetype i = find(names); i >= 0)
-            pairs[i].second = value;
-        else if (!value.isEmpty())
+        qsizetype keep = -1;
+        for (auto name = names.begin(); name != names.end() && keep < 0; ++name)
+            for (qsizetype i = pairs.size() - 1; i >= 0 && keep < 0; --i)
+                if (pairs[i].first.compare(*name, Qt::CaseInsensitive) == 0)
+                    keep = i;
+        if (keep >= 0) {
+            pairs[keep].second = value;
+        } else if (!value.isEmpty()) {
             pairs.append({*names.begin(), value});
+            keep = pairs.size() - 1;
+        }
+        removeOthers(names, keep);
     };
     put({u"Provider"_s, u"Provider Name"_s}, parts.provider);
-    if (const qsizetype port = find({u"Port"_s}); port >= 0) {
+    if (std::any_of(pairs.cbegin(), pairs.cend(),
+            [&](const auto &pair) { return named(pair.first, {u"Port"_s}); })) {
         put({u"Data Source"_s, u"Server"_s}, parts.host);
         if (parts.port > 0)
-            pairs[port].second = QString::number(parts.port);
+            put({u"Port"_s}, QString::number(parts.port));
         else
-            pairs.removeAt(port);
+            removeOthers({u"Port"_s}, -1);
     } else {
         put({u"Data Source"_s, u"Server"_s},
             parts.port > 0 ? parts.host + u',' + QString::number(parts.port) : parts.host);

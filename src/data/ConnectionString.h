@@ -28,10 +28,11 @@ public:
     // The string for the given parts; values holding a semicolon or a quote are quoted.
     static QString compose(const Parts &parts);
     // The text with the given parts put in, each under the key the text already uses for it
-    // ("Data Source" or "Server", "PWD" or "Password", …) and in its place; a part the text
-    // lacks is appended when it is not empty. Every other key ("Integrated Security",
-    // "Driver", "Encrypt", …) is kept, in order. Throws DbError(Configuration) when the text
-    // cannot be read as key=value pairs.
+    // ("Data Source" or "Server", "PWD" or "Password", …) and in its place; where the text
+    // holds more than one of a part's keys, the one the part is read from keeps it and the
+    // others go. A part the text lacks is appended when it is not empty. Every other key
+    // ("Integrated Security", "Driver", "Encrypt", …) is kept, in order. Throws
+    // DbError(Configuration) when the text cannot be read as key=value pairs.
     static QString withParts(const QString &text, const Parts &parts);
 
     // The ODBC connection text for FreeTDS of a SQL Server string. A port is named only when

@@ -90,6 +90,15 @@ TEST(ConnectionString, PartsArePutInPlaceAndEveryOtherKeyIsKept)
         {{}, parts,
             u"Provider=SQLOLEDB.1;Data Source=SRV\\PARK;Initial Catalog=DIDA;User ID=kasa;"
             "Password=\"a;b\""_s},
+        // Two names of one part: the one the reader prefers takes it, the other goes, wherever
+        // each stands; so do earlier copies of a key.
+        {u"Provider=SQLOLEDB.1;Initial Catalog=OLD;Data Source=a;Database=OLD2;Server=b;"
+         "PWD=x;UID=u;User ID=;Password=y;Password=z"_s,
+            parts,
+            u"Provider=SQLOLEDB.1;Initial Catalog=DIDA;Data Source=SRV\\PARK;User ID=kasa;"
+            "Password=\"a;b\""_s},
+        {u"Provider=PostgreSQL;Port=1;Server=db;Port=2;Provider Name=Old"_s,
+            {u"PostgreSQL"_s, u"db"_s, 0, {}, {}, {}}, u"Provider=PostgreSQL;Server=db"_s},
     };
     for (const auto &c : cases) {
         EXPECT_EQ(ConnectionString::withParts(c.text, c.parts), c.expected) << c.text.toStdString();
@@ -97,6 +106,8 @@ TEST(ConnectionString, PartsArePutInPlaceAndEveryOtherKeyIsKept)
         EXPECT_EQ(again.host(), c.parts.host);
         EXPECT_EQ(again.port(), c.parts.port);
         EXPECT_EQ(again.password(), c.parts.password);
+        EXPECT_EQ(again.catalog(), c.parts.catalog);
+        EXPECT_EQ(again.user(), c.parts.user);
     }
     EXPECT_THROW(ConnectionString::withParts(u"Provider=SQLOLEDB.1;garbage"_s, parts), DbError);
 }

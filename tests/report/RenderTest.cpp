@@ -57,6 +57,12 @@ TEST(TicketRenderTest, EveryTicketIsAPageOfTheExactTicketSizeWithItsTexts)
     // standard paper comes near it.
     EXPECT_TRUE(info.contains(u"Page size:       397 x 145 pts\n"_s)) << info.toStdString();
 
+    // The template's Arial is drawn with Liberation Sans, made with its metrics, and with no
+    // other font; the tests' own font set has no rule that would choose it.
+    const QString fonts = PdfFiles::fonts(pdf);
+    EXPECT_TRUE(fonts.contains(u"LiberationSans"_s)) << fonts.toStdString();
+    EXPECT_EQ(fonts.count(u"TrueType"_s), fonts.count(u"LiberationSans"_s)) << fonts.toStdString();
+
     const QString text = PdfFiles::text(pdf);
     ASSERT_FALSE(text.isEmpty()) << "pdftotext failed";
     const QStringList pages = text.split(u'\f', Qt::SkipEmptyParts);

@@ -29,4 +29,9 @@ QString info(const QString &path)
     return run(u"pdfinfo"_s, {path});
 }
 
+QString fonts(const QString &path)
+{
+    return run(u"pdffonts"_s, {path});
+}
+
 } // namespace PdfFiles

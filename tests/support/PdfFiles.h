@@ -9,5 +9,7 @@ namespace PdfFiles {
 QString text(const QString &path);
 // The output of pdfinfo.
 QString info(const QString &path);
+// The output of pdffonts: one line for each font the file embeds.
+QString fonts(const QString &path);
 
 } // namespace PdfFiles

@@ -7,6 +7,7 @@
 #include "data/CLibraryLocale.h"
 #include "data/ui/WidgetPrompt.h"
 #include "erp/AktarimKomutu.h"
+#include "report/ReportFonts.h"
 
 #include <QDate>
 #include <QFileInfo>
@@ -41,6 +42,7 @@ int main(int argc, char *argv[])
         && AktarimKomutu::istendi(rawArguments))
         return aktarimKomutu(argc, argv);
 
+    useReportFonts();
     NeskApplication app(argc, argv);
     useNeutralCLibraryLocale();
     QApplication::setApplicationName(u"Orv Nesk"_s);
