@@ -95,7 +95,6 @@ bool YenidenYazdir::Yazdir(Istek istek)
 
     Baski baski;
     baski.cikti = cikti;
-    baski.yaziciyiSec = istek.yaziciyiSec;
     QString recId;
     if (istek.sayfa == KartBul::Liste::Bilet) {
         if (!istek.tasarla && m_bul.tBilet2.odakDegeri(u"BILETDURUMU"_s).toString() != u"Aktif"_s) {
@@ -150,13 +149,12 @@ bool YenidenYazdir::Yazdir(Istek istek)
     return true;
 }
 
-bool YenidenYazdir::kioskYazdir(const QList<qint64> &biletIdleri, bool yaziciyiSec)
+bool YenidenYazdir::kioskYazdir(const QList<qint64> &biletIdleri)
 {
     if (biletIdleri.isEmpty())
         return false;
     Baski baski;
     baski.cikti = Cikti::Yazici;
-    baski.yaziciyiSec = yaziciyiSec;
     baski.sablon = m_state.TicketTemplateName;
     QStringList yerler;
     for (qint64 id : biletIdleri) {
@@ -207,7 +205,7 @@ bool YenidenYazdir::bas(const Baski &baski, RecordSet &satirlar)
     const QString diger = baski.kart ? u"frBilet"_s : u"frKart"_s;
     const auto hazirla = [&](const ReportTemplate &report) {
         PreparedReport hazir = runner.prepare(report, {{ad, &veri}, {diger, &bos}});
-        hazir.showPrintDialog = baski.kart || baski.yaziciyiSec;
+        hazir.showPrintDialog = baski.kart;
         return hazir;
     };
     if (baski.cikti == Cikti::Tasarim) {

@@ -33,8 +33,6 @@ public:
         bool tekBilet = false;
         // Card page: the single-print box, ticked when the window opens.
         bool tekKart = true;
-        // Kiosk mode: the kiosk's "Yazıcıyı Seç" box.
-        bool yaziciyiSec = false;
     };
 
     YenidenYazdir(MainState &state, KartBul &bul, ReportOutput &output);
@@ -47,8 +45,8 @@ public:
     static const QString CanliBiletYok;
 
     // The kiosk's print: the live ones among the listed tickets (guest row ids), straight to
-    // the printer, with the printer dialog when yaziciyiSec (the kiosk's "Yazıcıyı Seç").
-    bool kioskYazdir(const QList<qint64> &biletIdleri, bool yaziciyiSec);
+    // its printer. A guest never gets a printer dialog.
+    bool kioskYazdir(const QList<qint64> &biletIdleri);
 
     // The print statement ending in "AND ", portal id bound; the condition and
     // "ORDER BY G.SORTORDER" follow. It carries the card number as KARTID, which the card
@@ -66,7 +64,6 @@ private:
         bool kart = false;
         QString sablon;
         Cikti cikti = Cikti::Onizleme;
-        bool yaziciyiSec = false;
     };
     // Runs the statement and the template; true when the pages went out.
     bool bas(const Baski &baski, RecordSet &satirlar);

@@ -15,6 +15,9 @@ struct BelgeEylemleri
     bool biletOlusturVisible = false;
     // The open-account amount txtDiger.
     bool txtDigerEnabled = false;
+    // "< Satış" of the payment page (btnSatis2): the stored sale's receipt did not come out,
+    // and the cashier goes straight back to the sale page, where it stays closed for changes.
+    bool satisaDonVisible = false;
 
     bool operator==(const BelgeEylemleri &) const = default;
 };

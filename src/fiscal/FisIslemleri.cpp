@@ -42,9 +42,15 @@ QString FisIslemleri::yazildiMiSorusu()
     return u"Fiş yazıldı mı?"_s;
 }
 
+const QString &FisIslemleri::redNedeni() const
+{
+    return m_kasa.redNedeni();
+}
+
 bool FisIslemleri::SatisFisiKes()
 {
     MainState &s = m_state;
+    m_kasa.redNedeniniSil();
     if (s.NoFiscalReceipt)
         return true;
     if (s.SplitReceiptsByLimit) {
@@ -111,6 +117,7 @@ bool FisIslemleri::FisKes2(qint64 operationId, Kapsam kapsam)
 
 bool FisIslemleri::fisKes2(qint64 operationId, Kapsam kapsam, bool &acikHesap)
 {
+    m_kasa.redNedeniniSil();
     if (m_state.NoFiscalReceipt)
         return true;
     const FisListesi liste = FisListesi::oku(m_state, operationId);
@@ -127,7 +134,7 @@ bool FisIslemleri::fisKes2(qint64 operationId, Kapsam kapsam, bool &acikHesap)
             kesilecekler << fis;
     }
     if (!satirVar) {
-        m_kasa.logaEkle(u"%1 numaralı işlemin fişe yazılacak satırı yok."_s.arg(operationId));
+        m_kasa.redEt(u"%1 numaralı işlemin fişe yazılacak satırı yok."_s.arg(operationId));
         return false;
     }
     if (kesilecekler.isEmpty()) {

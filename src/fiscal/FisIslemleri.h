@@ -54,6 +54,10 @@ public:
     // cannot be told the cashier is asked.
     bool kapat(KasaFisi &fis, const KesilenFis &kayit);
 
+    // Why the last receipt did not come out, in the register's words; empty when it gave no
+    // reason (the cashier answered, or a check of the booth stopped it with its own message).
+    const QString &redNedeni() const;
+
     static QString belirsizMesaji();
     static QString yazildiMiSorusu();
 

@@ -21,7 +21,10 @@ bool KasaBilgi::YazarkasaBaglan()
     setDurum(u"Bağlantı kuruluyor..."_s);
     const WaitCursor wait(m_prompt);
     const YazarKasaCevap cevap = m_yk.Baglan(m_ayarlar.IP, m_ayarlar.Port, m_ayarlar.TerminalNo);
-    logaEkle(cevap.Mesaj);
+    if (cevap.Basarili)
+        logaEkle(cevap.Mesaj);
+    else
+        redEt(cevap.Mesaj);
     return cevap.Basarili;
 }
 
@@ -85,6 +88,12 @@ void KasaBilgi::logaEkle(const QString &satir)
 {
     m_log << satir;
     emit logDegisti();
+}
+
+void KasaBilgi::redEt(const QString &neden)
+{
+    m_redNedeni = neden;
+    logaEkle(neden);
 }
 
 void KasaBilgi::loguDegistir(const QString &metin)

@@ -51,6 +51,11 @@ public:
 
     // Appends a line to the log: the receipt steps add the register's refusals there.
     void logaEkle(const QString &satir);
+    // A refusal of the register: logged, and kept as the reason the cashier reads with the
+    // failed receipt, until the next receipt starts (redNedeniniSil).
+    void redEt(const QString &neden);
+    const QString &redNedeni() const { return m_redNedeni; }
+    void redNedeniniSil() { m_redNedeni.clear(); }
 
 signals:
     void durumDegisti();
@@ -66,4 +71,5 @@ private:
     Prompt &m_prompt;
     QString m_durum;
     QStringList m_log;
+    QString m_redNedeni;
 };

@@ -77,7 +77,7 @@ void KasaFisi::iptal()
 
 bool KasaFisi::reddedildi(const QString &neden)
 {
-    m_kasa.logaEkle(neden);
+    m_kasa.redEt(neden);
     iptal();
     return false;
 }
@@ -116,7 +116,7 @@ KasaFisi::Kapanis KasaFisi::kapanisiSor(const std::optional<YazarKasaDurumu> &on
         return Kapanis::Basildi;
     }
     if (sonra->gununFisSayisi == once->gununFisSayisi && !sonra->acikFis) {
-        m_kasa.logaEkle(u"Fiş yazarkasada kapanmamış. "_s + sayilar);
+        m_kasa.redEt(u"Fiş yazarkasada kapanmamış. "_s + sayilar);
         return Kapanis::Basilmadi;
     }
     m_kasa.logaEkle(u"Fişin basılıp basılmadığı yazarkasanın durumundan anlaşılamadı. "_s + sayilar

@@ -34,6 +34,7 @@ BelgeEylemleri SatisBelgesi::eylemleriGuncelle()
     e.fisKesEnabled = !s.FFisKesildi && !s.FFaturaKesildi && !m_calisiyor;
     e.faturaKesEnabled = e.fisKesEnabled;
     e.btnBiletEnabled = e.faturaKesEnabled;
+    e.satisaDonVisible = BekleyenSatis::ekrandaBekliyor(s) && !m_calisiyor;
     e.biletOlusturVisible = !e.faturaKesVisible && !s.acikHesapmi;
     e.txtDigerEnabled = acente;
     // A stored sale keeps the open-account amount it was stored with.
@@ -54,6 +55,8 @@ void SatisBelgesi::fisKesClick()
         }
         if (!s.NoFiscalReceipt && !AskYesNo(s.prompt, u"Fiş kesilecek emin misiniz ?"_s))
             return;
+        // A sale stored already is here because its receipt did not come out before.
+        const bool tekrar = s.FRezOlusturudu;
         if (!s.FRezOlusturudu) {
             if (!bekleyeniBitir())
                 return;
@@ -62,12 +65,14 @@ void SatisBelgesi::fisKesClick()
                 return;
         }
         if (!m_fis.SatisFisiKes()) {
-            s.prompt.message(u"Fiş yazdırılamadı!!"_s);
+            s.prompt.message(yazdirilamadiMesaji());
             return;
         }
         belgeKesildi();
         if (s.NoFiscalReceipt)
             s.prompt.message(u"Satış Kaydedildi."_s);
+        else if (tekrar)
+            s.prompt.message(yazdirildiMesaji());
     });
 }
 
@@ -99,6 +104,17 @@ void SatisBelgesi::yeniSatis()
 {
     m_satisAcik = true;
     emit degisti();
+}
+
+QString SatisBelgesi::yazdirilamadiMesaji() const
+{
+    const QString &neden = m_fis.redNedeni();
+    return u"Fiş yazdırılamadı!!"_s + (neden.isEmpty() ? QString() : u'\n' + neden);
+}
+
+QString SatisBelgesi::yazdirildiMesaji()
+{
+    return u"Fiş yazdırıldı."_s;
 }
 
 QString SatisBelgesi::tamamlamaYokMesaji()
@@ -133,11 +149,12 @@ bool SatisBelgesi::ekrandakiFisiKes()
 {
     MainState &s = m_state;
     if (!m_fis.SatisFisiKes()) {
-        s.prompt.message(u"Fiş yazdırılamadı!!"_s);
+        s.prompt.message(yazdirilamadiMesaji());
         return false;
     }
     belgeKesildi();
     emit degisti();
+    s.prompt.message(yazdirildiMesaji());
     return true;
 }
 
@@ -196,11 +213,11 @@ bool SatisBelgesi::bekleyeniBitir()
     if (!AskYesNo(s.prompt, BekleyenSatis::bekleyenVarMesaji(*bekleyen)))
         return iadeIleBitir(bekleyen->operationId);
     if (!m_fis.FisKes2(bekleyen->operationId)) {
-        s.prompt.message(u"Fiş yazdırılamadı!!"_s);
+        s.prompt.message(yazdirilamadiMesaji());
         return false;
     }
     bekleyenler.kapat(bekleyen->operationId);
-    s.prompt.message(u"Fiş yazdırıldı."_s);
+    s.prompt.message(yazdirildiMesaji());
     return true;
 }
 

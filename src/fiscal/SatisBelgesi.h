@@ -60,6 +60,11 @@ public:
     // The refusal of both actions while no CompleteSale step is handed in: without it the
     // sale would look stored while nothing was written.
     static QString tamamlamaYokMesaji();
+    // A receipt that did not come out, with the register's reason on the next line when it
+    // gave one.
+    QString yazdirilamadiMesaji() const;
+    // A receipt that came out on a retry.
+    static QString yazdirildiMesaji();
     static QString birakmaSorusu();
     static QString kapanisSorusu();
 

@@ -61,7 +61,10 @@ void Kiosk::ara(const QString &girdi)
             set.first();
         }
         yazdirEtkin = m_biletler.odakDegeri(u"BILETDURUMU"_s).toString() == u"Aktif"_s;
-        sonuc.clear();
+        // The list may hold tickets that will not print (disabled, used): the guest is told
+        // how many will.
+        sonuc = yazdirEtkin ? yazdirilacakMetni(int(aktifBiletler().size()), set.recordCount())
+                            : QString();
         grupBasligi = BaslangicBasligi;
     } catch (const NeskError &e) {
         m_prompt.error(e.text());
@@ -89,6 +92,18 @@ QList<qint64> Kiosk::aktifBiletler() const
             idler << set.valueAt(row, id).toLongLong();
     }
     return idler;
+}
+
+QString Kiosk::durumMetni(const QString &biletDurumu)
+{
+    return biletDurumu == u"Pasif"_s ? u"İptal"_s : biletDurumu;
+}
+
+QString Kiosk::yazdirilacakMetni(int yazdirilacak, int listelenen)
+{
+    if (yazdirilacak == listelenen)
+        return u"%1 bilet yazdırılacak."_s.arg(yazdirilacak);
+    return u"%1 biletten %2 tanesi yazdırılacak."_s.arg(listelenen).arg(yazdirilacak);
 }
 
 QList<qint64> Kiosk::yazdir()

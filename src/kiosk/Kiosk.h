@@ -34,6 +34,11 @@ public:
     // The guest row ids of the listed tickets that are still "Aktif".
     QList<qint64> aktifBiletler() const;
 
+    // A ticket's state as the guest reads it in the list: a disabled one is "İptal".
+    static QString durumMetni(const QString &biletDurumu);
+    // How many of the listed tickets "Yazdır" prints.
+    static QString yazdirilacakMetni(int yazdirilacak, int listelenen);
+
 private:
     void ac(const QString &kosul, const QVariant &deger);
 

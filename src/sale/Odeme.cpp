@@ -191,6 +191,12 @@ void Odeme::taksitGuncelle()
         o.taksitSayisi.reset();
 }
 
+bool Odeme::taksitEksik() const
+{
+    const OdemeDurumu &o = m_state.odeme;
+    return o.txtKKarti > 0 && !o.taksitSayisi;
+}
+
 void Odeme::setTaksitSayisi(std::optional<int> count)
 {
     if (count != m_state.odeme.taksitSayisi && !SatisKilidi::degistirilebilir(m_state))
@@ -247,7 +253,7 @@ Odeme::Kontrol Odeme::CheckPayment()
     }
     if (const Kontrol tutarlar = tutarlariKontrolEt(); tutarlar != Kontrol::Tamam)
         return tutarlar;
-    if (o.txtKKarti > 0 && !o.taksitSayisi) {
+    if (taksitEksik()) {
         m_state.prompt.message(u"Lütfen Taksit Sayısını Giriniz!"_s);
         return Kontrol::TaksitYok;
     }

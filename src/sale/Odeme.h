@@ -36,6 +36,9 @@ public:
     // stored, as are the other changes of the payment below.
     void setAlan(Alan alan, double value);
     void setTaksitSayisi(std::optional<int> count);
+    // A card amount without its instalment choice: marked at the chooser as soon as the amount
+    // is there, and refused by the payment check.
+    bool taksitEksik() const;
     // The ellipsis button of a payment field: the whole remaining amount into that field, up
     // to the next kuruş (cent of the cash currency), converted into lira for the lira fields.
     void kalaniDoldur(Alan alan);

@@ -49,7 +49,8 @@ protected:
         fisKes();
         EXPECT_TRUE(booth.state().FRezOlusturudu);
         EXPECT_FALSE(booth.state().FFisKesildi);
-        EXPECT_EQ(booth.prompt.messages.last(), u"Fiş yazdırılamadı!!"_s);
+        EXPECT_TRUE(booth.prompt.messages.last().startsWith(u"Fiş yazdırılamadı!!\n"_s))
+            << booth.prompt.messages.last().toStdString();
         return booth.state().LastOperationId;
     }
     // The operation was rung up on one receipt and its money adds up: the reservations' totals,

@@ -3,10 +3,12 @@
 #include "finder/ui/FilterGrid.h"
 #include "finder/ui/FilterHeader.h"
 
+#include <QApplication>
 #include <QFont>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTabWidget>
 #include <QTest>
 
@@ -50,6 +52,28 @@ protected:
         ASSERT_NE(box, nullptr) << field.toStdString();
         box->setText(text);
         emit box->editingFinished();
+    }
+
+    static int column(const FilterGrid *grid, const QString &field)
+    {
+        const QAbstractItemModel *model = grid->model();
+        for (int c = 0; c < model->columnCount(); ++c)
+            if (model->headerData(c, Qt::Horizontal).toString() == field)
+                return c;
+        return -1;
+    }
+    // The filter box a person sees under the middle of a column's caption.
+    static QLineEdit *boxUnder(FilterGrid *grid, const QString &field)
+    {
+        const FilterHeader *header = grid->filterHeader();
+        const int section = column(grid, field);
+        const QPoint middle(
+            header->sectionViewportPosition(section) + header->sectionSize(section) / 2,
+            header->height() - 6);
+        for (QWidget *w = header->childAt(middle); w && w != header; w = w->parentWidget())
+            if (auto *box = qobject_cast<QLineEdit *>(w))
+                return box;
+        return nullptr;
     }
 
     std::unique_ptr<TFKartBul> form;
@@ -112,6 +136,89 @@ TEST_F(TFKartBulTest, FindsADemoSaleByPnrCardNumberAndNationalId)
     control<QLineEdit>(u"txtBiletNo"_s)->clear();
     QTest::mouseClick(control<QPushButton>(u"btnPNRBiletBul"_s), Qt::LeftButton);
     EXPECT_EQ(biletler->model()->rowCount(), 100);
+}
+
+// However the grid was scrolled sideways or its columns sized, the box under a caption is that
+// column's box, and what is typed there filters that column.
+TEST_F(TFKartBulTest, TheFilterBoxUnderACaptionIsThatColumnsBox)
+{
+    form->resize(1000, 700);
+    form->show();
+    QApplication::processEvents();
+    FilterHeader *header = kartlar->filterHeader();
+    const auto scrollTo = [this](const QString &field) {
+        kartlar->scrollTo(kartlar->model()->index(0, column(kartlar, field)));
+    };
+    const struct
+    {
+        const char *step;
+        std::function<void()> change;
+        QString inSight; // a column that must be in sight afterwards
+    } steps[] = {
+        {"unscrolled", [] {}, u"NAME"_s},
+        {"scrolled to the national id", [&] { scrollTo(u"IDNO"_s); }, u"IDNO"_s},
+        {"a column before it widened",
+            [&] {
+                const int email = column(kartlar, u"EMAIL"_s);
+                header->resizeSection(email, header->sectionSize(email) + 150);
+            },
+            u"EMAIL"_s},
+        {"the national id narrowed and scrolled into sight",
+            [&] {
+                header->resizeSection(column(kartlar, u"IDNO"_s), 90);
+                scrollTo(u"IDNO"_s);
+            },
+            u"IDNO"_s},
+        {"a column moved before it",
+            [&] {
+                header->moveSection(header->visualIndex(column(kartlar, u"TYPE"_s)),
+                    header->visualIndex(column(kartlar, u"IDNO"_s)));
+                scrollTo(u"IDNO"_s);
+            },
+            u"IDNO"_s},
+        {"scrolled halfway back",
+            [&] {
+                kartlar->horizontalScrollBar()->setValue(
+                    kartlar->horizontalScrollBar()->maximum() / 2);
+            },
+            {}},
+    };
+    for (const auto &s : steps) {
+        SCOPED_TRACE(s.step);
+        s.change();
+        QApplication::processEvents();
+        // Every column whose caption's middle is in sight.
+        QStringList fields;
+        for (int c = 0; c < kartlar->model()->columnCount(); ++c) {
+            const int middle = header->sectionViewportPosition(c) + header->sectionSize(c) / 2;
+            if (!header->isSectionHidden(c) && middle > 0 && middle < kartlar->viewport()->width())
+                fields << kartlar->model()->headerData(c, Qt::Horizontal).toString();
+        }
+        EXPECT_GE(fields.size(), 2) << fields.join(u", "_s).toStdString();
+        if (!s.inSight.isEmpty()) {
+            EXPECT_TRUE(fields.contains(s.inSight)) << fields.join(u", "_s).toStdString();
+        }
+        for (const QString &field : std::as_const(fields)) {
+            QLineEdit *box = boxUnder(kartlar, field);
+            ASSERT_NE(box, nullptr) << field.toStdString();
+            EXPECT_EQ(box, header->editor(field))
+                << field.toStdString() << " has the box of " << box->objectName().toStdString();
+        }
+    }
+    scrollTo(u"IDNO"_s);
+    QApplication::processEvents();
+    saveScreenshot(*form, u"finder-filter-row-scrolled"_s);
+
+    const QString idNo = scalar(u"SELECT IDNO FROM VW_TOURCARDLIST WHERE IDNO <> '' "
+                                "ORDER BY RESID LIMIT 1"_s)
+                             .toString();
+    QLineEdit *box = boxUnder(kartlar, u"IDNO"_s);
+    ASSERT_NE(box, nullptr);
+    box->setFocus();
+    QTest::keyClicks(box, idNo);
+    QTest::keyClick(box, Qt::Key_Return);
+    ASSERT_GE(kartlar->model()->rowCount(), 1);
+    EXPECT_EQ(shown(kartlar, u"IDNO"_s), QSet<QString> {idNo});
 }
 
 TEST_F(TFKartBulTest, TheFilterRowFiltersColoursAndShowsWhatItFound)

@@ -93,22 +93,22 @@ TEST_F(YenidenYazdirTest, OnlyLiveTicketsArePrintedAgainAndTheRowCountsThePrint)
     EXPECT_EQ(cikti.isler.size(), n);
 }
 
-TEST_F(YenidenYazdirTest, TheKioskPrintsStraightToThePrinterWithTheDialogOnlyWhenAsked)
+TEST_F(YenidenYazdirTest, TheKioskPrintsStraightToThePrinterWithoutADialog)
 {
     Misafir pasif;
     pasif.pasif = true;
     const Rezervasyon r = rezervasyon({Misafir {}, Misafir {}, pasif});
     YenidenYazdir yazdir(state(), *bul, cikti);
-    for (bool yaziciyiSec : {false, true}) {
-        ASSERT_TRUE(yazdir.kioskYazdir(r.misafirler, yaziciyiSec));
+    for (int kez = 0; kez < 2; ++kez) {
+        ASSERT_TRUE(yazdir.kioskYazdir(r.misafirler));
         EXPECT_EQ(cikti.isler.last().tur, u"print"_s);
-        EXPECT_EQ(cikti.isler.last().diyalog, yaziciyiSec);
+        EXPECT_FALSE(cikti.isler.last().diyalog);
         EXPECT_EQ(cikti.isler.last().sayfa, 2);
     }
     EXPECT_EQ(reservation(r.id, u"PRINTED_COUNT"_s).toInt(), 2);
     // Nothing live to print: no job, no log.
     const qint64 logs = logCount();
-    EXPECT_FALSE(yazdir.kioskYazdir({r.misafirler[2]}, false));
+    EXPECT_FALSE(yazdir.kioskYazdir({r.misafirler[2]}));
     EXPECT_EQ(cikti.isler.size(), 2);
     EXPECT_EQ(logCount(), logs);
 }

@@ -11,9 +11,11 @@
 #include "fiscal/ui/TFFisBas.h"
 #include "partners/ui/TFYakalaCo.h"
 #include "sale/SatisEkrani.h"
+#include "sale/SatisKilidi.h"
 #include "sale/ui/TUrunTile.h"
 #include "sale/ui/TUrunTileControl.h"
 #include "support/BoothFixture.h"
+#include "support/LedgerBalance.h"
 
 #include <QAction>
 #include <QApplication>
@@ -25,6 +27,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSqlQuery>
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
@@ -328,6 +331,133 @@ TEST_F(BelgeEylemleriFormTest, FaturaKesKeepsTheDetailsAndClosesTheSaleWithoutAR
     EXPECT_FALSE(booth.state().FFaturaKesildi);
     EXPECT_FALSE(booth.state().TFatura);
     EXPECT_TRUE(button(u"btnSatis"_s)->isEnabled());
+}
+
+// The instalment chooser is marked as soon as a card amount is there, not only when "Fiş Kes"
+// refuses the payment; choosing one, or taking the card amount away, removes the mark.
+TEST_F(BelgeEylemleriFormTest, ACardAmountWithoutItsInstalmentIsMarkedAtOnce)
+{
+    sepetiDoldurVeOde();
+    auto *kart = find<QDoubleSpinBox>(u"txtKKarti"_s);
+    auto *taksit = find<QComboBox>(u"cbTaksitSayisi"_s);
+    QWidget *isaret = find<QWidget>(u"lblTaksitEksik"_s);
+    const auto kartYaz = [&](const QString &tutar) {
+        kart->setFocus();
+        kart->clear();
+        QTest::keyClicks(kart, tutar);
+    };
+    EXPECT_FALSE(shown(u"lblTaksitEksik"_s));
+
+    click(u"cxButton5"_s);
+    kartYaz(u"40"_s);
+    EXPECT_TRUE(shown(u"lblTaksitEksik"_s)) << "while the amount is typed";
+    QTest::keyClick(kart, Qt::Key_Return);
+    EXPECT_TRUE(shown(u"lblTaksitEksik"_s)) << "once it is committed";
+    EXPECT_EQ(booth.state().odeme.txtKKarti, 40);
+    EXPECT_EQ(isaret->property("text").toString(), u"Lütfen Taksit Sayısını Giriniz!"_s);
+    EXPECT_FALSE(taksit->styleSheet().isEmpty());
+    EXPECT_EQ(taksit->accessibleDescription(), u"Lütfen Taksit Sayısını Giriniz!"_s);
+    EXPECT_TRUE(find<QWidget>(u"gbTaksit"_s)->isEnabled());
+    QApplication::processEvents();
+    saveScreenshot(*form, u"payment-instalment-missing"_s);
+
+    // The payment check still refuses it.
+    click(u"txtCurrNakitKalan"_s);
+    booth.prompt.messages.clear();
+    cevaplar({true});
+    click(u"btnFisKes"_s);
+    EXPECT_EQ(booth.prompt.messages, QStringList {u"Lütfen Taksit Sayısını Giriniz!"_s});
+    EXPECT_FALSE(booth.state().FRezOlusturudu);
+
+    taksit->setCurrentIndex(taksit->findData(0));
+    emit taksit->activated(taksit->currentIndex());
+    EXPECT_FALSE(shown(u"lblTaksitEksik"_s));
+    EXPECT_TRUE(taksit->styleSheet().isEmpty());
+    EXPECT_TRUE(taksit->accessibleDescription().isEmpty());
+
+    // No card amount, nothing to choose.
+    kartYaz(u"0"_s);
+    QTest::keyClick(kart, Qt::Key_Return);
+    EXPECT_FALSE(shown(u"lblTaksitEksik"_s));
+    EXPECT_FALSE(find<QWidget>(u"gbTaksit"_s)->isEnabled());
+}
+
+// A receipt the register refuses says why; "< Satış" leads straight back to the stored sale,
+// which stays closed for changes; the retry says it printed. Whatever failed, the sale is
+// stored once, rung up on one receipt, and its money adds up.
+TEST_F(BelgeEylemleriFormTest, ARefusedReceiptSaysWhyAndItsRetrySaysItPrinted)
+{
+    const struct
+    {
+        const char *ariza;
+        QString mode;
+        QJsonObject arguments;
+        QString nedenBasi; // the register's reason, on the message's second line
+    } cases[] = {
+        {"the register cannot be reached", u"refuse"_s, {}, u"Bağlantı Kurulamadı. Hata: "_s},
+        {"a sale line refused", u"deny"_s, {{u"op"_s, u"SatisYap"_s}},
+            u"Yazarkasa SatisYap işlemini reddetti (arıza modu)."_s},
+        {"the payment refused", u"deny"_s, {{u"op"_s, u"Odeme"_s}},
+            u"Yazarkasa Odeme işlemini reddetti (arıza modu)."_s},
+    };
+    int fisSayisi = 0;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.ariza);
+        sepetiDoldurVeOde();
+        ASSERT_FALSE(HasFatalFailure());
+        EXPECT_FALSE(shown(u"btnSatis2"_s)) << "nothing stored yet";
+        sim.setFault(c.mode, c.arguments);
+        cevaplar({true});
+        click(u"btnFisKes"_s);
+        ASSERT_EQ(booth.prompt.messages.size(), 1);
+        const QStringList satirlar = booth.prompt.messages[0].split(u'\n');
+        ASSERT_EQ(satirlar.size(), 2) << booth.prompt.messages[0].toStdString();
+        EXPECT_EQ(satirlar[0], u"Fiş yazdırılamadı!!"_s);
+        EXPECT_TRUE(satirlar[1].startsWith(c.nedenBasi)) << satirlar[1].toStdString();
+        const qint64 op = booth.state().LastOperationId;
+        ASSERT_TRUE(booth.state().FRezOlusturudu);
+        EXPECT_FALSE(booth.state().FFisKesildi);
+        if (c.mode == u"refuse"_s) {
+            QApplication::processEvents();
+            saveScreenshot(*form, u"payment-receipt-refused"_s);
+        }
+
+        // Straight back to the sale page, where nothing of the stored sale changes.
+        ASSERT_TRUE(shown(u"btnSatis2"_s));
+        EXPECT_EQ(button(u"btnSatis2"_s)->text(), u"< Satış"_s);
+        ASSERT_TRUE(button(u"btnSatis2"_s)->isEnabled());
+        click(u"btnSatis2"_s);
+        EXPECT_EQ(page(), u"shtSatis"_s);
+        booth.prompt.messages.clear();
+        click(u"btnYetiskin"_s);
+        EXPECT_EQ(booth.prompt.messages, QStringList {SatisKilidi::mesaj()});
+        EXPECT_EQ(booth.state().TSepet.size(), 1);
+        EXPECT_EQ(booth.state().TSepet[0].MIKTAR, 2);
+
+        click(u"btnBiletle"_s);
+        click(u"btnOdemeAl"_s);
+        ASSERT_EQ(page(), u"shtOdeme"_s);
+        sim.setFault(u"none"_s);
+        booth.prompt.messages.clear();
+        cevaplar({true});
+        click(u"btnFisKes"_s);
+        EXPECT_EQ(booth.prompt.messages, QStringList {SatisBelgesi::yazdirildiMesaji()});
+        EXPECT_TRUE(booth.state().FFisKesildi);
+        EXPECT_EQ(booth.state().LastOperationId, op);
+        EXPECT_FALSE(shown(u"btnSatis2"_s));
+        EXPECT_EQ(fisler().size(), ++fisSayisi);
+        QSqlQuery rezervasyonlar = booth.state().connections.DB.execute(
+            u"SELECT COUNT(*) FROM PACKAGETOUR_RESERVATION WHERE OPERATIONID = ?"_s, {op});
+        ASSERT_TRUE(rezervasyonlar.next());
+        EXPECT_EQ(rezervasyonlar.value(0).toInt(), 1);
+        EXPECT_TRUE(LedgerBalance::holds(booth.state().connections.DB, op));
+
+        cevaplar({true});
+        click(u"btnYeni"_s);
+        ASSERT_EQ(page(), u"shtSatis"_s);
+        booth.prompt.messages.clear();
+        booth.prompt.questions.clear();
+    }
 }
 
 TEST_F(BelgeEylemleriFormTest, WindowsAreCreatedInTheirFixedOrder)

@@ -5,10 +5,12 @@
 #include "support/TestDatabases.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QSqlQuery>
 #include <QTableView>
@@ -80,12 +82,15 @@ TEST_F(KioskSearch, FindsTheBookingByPnrOrPaymentCard)
     } cases[] = {
         {"four characters", u"KSK0"_s, {}, false, {}, {u"Bilet bulunamadı."_s}},
         {"four characters padded", u"  KSK0  "_s, {}, false, {}, {u"Bilet bulunamadı."_s}},
-        {"five-character PNR widens to the booking", u"KSK02"_s, booking1, true, {}, {}},
-        {"PNR typed in lower case with blanks", u" ksk001 "_s, booking1, true, {}, {}},
+        {"five-character PNR widens to the booking", u"KSK02"_s, booking1, true,
+            u"6 bilet yazdırılacak."_s, {}},
+        {"PNR typed in lower case with blanks", u" ksk001 "_s, booking1, true,
+            u"6 bilet yazdırılacak."_s, {}},
         {"first ticket used", u"KSK003"_s, {u"KSK003"_s, u"KSK003"_s, u"KSK003"_s}, false, {}, {}},
         {"unknown PNR", u"ZZZ999"_s, {}, false, u" Bulunamadı."_s, {}},
         {"ten characters are a PNR", u"4543123412"_s, {}, false, u" Bulunamadı."_s, {}},
-        {"sixteen digits are a payment card", u"4543123412341234"_s, booking1, true, {}, {}},
+        {"sixteen digits are a payment card", u"4543123412341234"_s, booking1, true,
+            u"6 bilet yazdırılacak."_s, {}},
         {"a quote is a value", u"KSK001' OR ''='"_s, {}, false, u" Bulunamadı."_s, {}},
     };
     for (const auto &c : cases) {
@@ -135,6 +140,18 @@ TEST_F(KioskSearch, PrintsTheBookingsLiveTicketsOncePerSearch)
 
 TEST_F(KioskSearch, TheWindowSearchesAndPrintsOnceOnADoublePress)
 {
+    // One ticket of the booking disabled: listed as cancelled, not printed.
+    const qint64 iptal = liveIds(910001).last();
+    Connection &db = booth.state().connections.DB;
+    QSqlQuery q = db.execute(
+        u"SELECT ISDISABLED FROM PACKAGETOUR_RESERVATION_GUEST WHERE ID = ?"_s, {iptal});
+    ASSERT_TRUE(q.next());
+    const QVariant onceki = q.value(0);
+    db.execute(u"UPDATE PACKAGETOUR_RESERVATION_GUEST SET ISDISABLED = 1 WHERE ID = ?"_s, {iptal});
+    const auto geriAl = qScopeGuard([&] {
+        db.execute(u"UPDATE PACKAGETOUR_RESERVATION_GUEST SET ISDISABLED = ? WHERE ID = ?"_s,
+            {onceki, iptal});
+    });
     TFKiosk window(kartBul->tBilet2, booth.prompt);
     window.basligaEkle(u" v1.2.3 - TEST"_s);
     window.show();
@@ -147,7 +164,7 @@ TEST_F(KioskSearch, TheWindowSearchesAndPrintsOnceOnADoublePress)
     EXPECT_EQ(window.findChild<QGroupBox *>(u"gbBaslik"_s)->title(),
         u"Zentrivo Bilet Yazdırma - Online Satışlar v1.2.3 - TEST"_s);
     EXPECT_FALSE(print->isEnabled());
-    EXPECT_FALSE(window.findChild<QWidget *>(u"cbYaziciSec"_s)->isVisible());
+    EXPECT_EQ(window.findChild<QWidget *>(u"cbYaziciSec"_s), nullptr) << "no printer to choose";
 
     auto *araBul = window.findChild<QAction *>(u"miAraBul"_s);
     EXPECT_EQ(araBul->text(), u"Ara Bul"_s);
@@ -163,14 +180,28 @@ TEST_F(KioskSearch, TheWindowSearchesAndPrintsOnceOnADoublePress)
     for (int c = 0; c < grid->model()->columnCount(); ++c)
         shown += grid->isColumnHidden(c) ? 0 : 1;
     EXPECT_EQ(shown, 6);
-    EXPECT_EQ(grid->model()->rowCount(), 6);
+    ASSERT_EQ(grid->model()->rowCount(), 6);
+    int durum = -1;
+    for (int c = 0; c < grid->model()->columnCount(); ++c)
+        if (grid->model()->headerData(c, Qt::Horizontal).toString() == u"Durum"_s)
+            durum = c;
+    ASSERT_GE(durum, 0);
+    QStringList durumlar;
+    for (int row = 0; row < 6; ++row)
+        durumlar << grid->model()->index(row, durum).data().toString();
+    EXPECT_EQ(durumlar.count(u"İptal"_s), 1) << durumlar.join(u", "_s).toStdString();
+    EXPECT_EQ(durumlar.count(u"Aktif"_s), 5) << durumlar.join(u", "_s).toStdString();
+    EXPECT_EQ(
+        window.findChild<QLabel *>(u"lblSonuc"_s)->text(), u"6 biletten 5 tanesi yazdırılacak."_s);
+    QApplication::processEvents();
     saveScreenshot(window, u"kiosk-after-search"_s);
 
     QTest::mouseClick(print, Qt::LeftButton);
     QTest::mouseClick(print, Qt::LeftButton);
     ASSERT_EQ(printed.size(), 1);
     EXPECT_EQ(printed.first().first().value<QList<qint64>>(), liveIds(910001));
-    EXPECT_TRUE(printed.first().at(1).toBool()) << "the kiosk's hidden box is ticked";
+    EXPECT_EQ(liveIds(910001).size(), 5);
+    EXPECT_FALSE(liveIds(910001).contains(iptal));
     EXPECT_FALSE(print->isEnabled());
 
     QTest::keyClicks(input, u"ZZZ999"_s);

@@ -63,7 +63,10 @@ TEST_F(KasaFisiTest, RefusedStepVoidsTheReceiptAndFails)
         sim.setFault(u"deny"_s, {{u"op"_s, op}});
 
         fisKes();
-        EXPECT_EQ(messages(), QStringList {u"Fiş yazdırılamadı!!"_s});
+        // The register's reason under the failure.
+        EXPECT_EQ(messages(),
+            QStringList {
+                u"Fiş yazdırılamadı!!\nYazarkasa %1 işlemini reddetti (arıza modu)."_s.arg(op)});
         EXPECT_FALSE(state().FFisKesildi);
         EXPECT_EQ(fisler().size(), oncekiFis);
         EXPECT_EQ(iptalSayisi(), oncekiIptal + c.iptal);

@@ -175,7 +175,9 @@ TEST_F(SatisBelgesiTest, FailedReceiptKeepsTheReservationAndTheRetryDoesNotStore
     sim.setFault(u"refuse"_s);
     booth.prompt.answers << true;
     belge->fisKesClick();
-    EXPECT_EQ(messages(), QStringList {u"Fiş yazdırılamadı!!"_s});
+    ASSERT_EQ(messages().size(), 1);
+    EXPECT_TRUE(messages()[0].startsWith(u"Fiş yazdırılamadı!!\nBağlantı Kurulamadı. Hata: "_s))
+        << messages()[0].toStdString();
     EXPECT_TRUE(state().FRezOlusturudu);
     EXPECT_FALSE(state().FFisKesildi);
     EXPECT_TRUE(belge->btnSatisEnabled());
@@ -185,6 +187,7 @@ TEST_F(SatisBelgesiTest, FailedReceiptKeepsTheReservationAndTheRetryDoesNotStore
     booth.prompt.answers << true;
     belge->fisKesClick();
     EXPECT_EQ(booth.prompt.questions, QStringList({Soru, Soru}));
+    EXPECT_EQ(messages().last(), u"Fiş yazdırıldı."_s);
     EXPECT_EQ(tamamlama, 1);
     EXPECT_TRUE(state().FFisKesildi);
     EXPECT_EQ(fisler().size(), 1);

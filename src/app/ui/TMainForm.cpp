@@ -46,6 +46,8 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QChildEvent>
+#include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -219,10 +221,9 @@ void TMainForm::createWindows()
     }
     m_kiosk = new TFKiosk(m_kartBul->kartBul().tBilet2, m_state.prompt, this);
     wireItem(ui->miKiosk, std::nullopt, [this] { m_kiosk->exec(); });
-    connect(m_kiosk, &TFKiosk::yazdirIstendi, this,
-        [this](const QList<qint64> &biletler, bool yaziciyiSec) {
-            islem([&] { m_kartBul->yenidenYazdir().kioskYazdir(biletler, yaziciyiSec); });
-        });
+    connect(m_kiosk, &TFKiosk::yazdirIstendi, this, [this](const QList<qint64> &biletler) {
+        islem([&] { m_kartBul->yenidenYazdir().kioskYazdir(biletler); });
+    });
     kartPaneliniBagla();
     // "Yakala Co" shows the window; the action stays disabled as the window file has it.
     connect(ui->AYakalaCo, &QAction::triggered, this, [this] {
@@ -287,8 +288,34 @@ void TMainForm::showEvent(QShowEvent *event)
     QTimer::singleShot(0, this, &TMainForm::FormShow);
 }
 
+void TMainForm::childEvent(QChildEvent *event)
+{
+    QMainWindow::childEvent(event);
+    // Polished, a child is whole: its class can be told. Dialogs are polished before they show.
+    if (event->type() == QEvent::ChildPolished)
+        if (auto *dialog = qobject_cast<QDialog *>(event->child()))
+            dialog->installEventFilter(this);
+}
+
+bool TMainForm::eventFilter(QObject *watched, QEvent *event)
+{
+    // After the dialog's own handlers: one may open the next dialog at once.
+    if (event->type() == QEvent::Hide && qobject_cast<QDialog *>(watched))
+        QTimer::singleShot(0, this, &TMainForm::odagiAl);
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void TMainForm::odagiAl()
+{
+    if (!isVisible() || QApplication::activeModalWidget())
+        return;
+    raise();
+    activateWindow();
+}
+
 void TMainForm::FormShow()
 {
+    const auto odakta = qScopeGuard([this] { odagiAl(); });
     m_sbVersion->setText(u"Nesk v"_s + AppVersion());
     const RunMode &mode = m_state.runMode;
     if (!(mode.KioskMode && mode.ErpTransferMode)) {
@@ -340,6 +367,9 @@ void TMainForm::applyAuthority()
         = m_state.gates.allows(AuthorityGates::Gate::DesignItemsVisible, m_state.FAdminLevel);
     ui->miKasaRaporuTasarla->setVisible(design);
     m_odemeSayfasi->tasarimGoster(design);
+    // Hidden from everyone the list could not be opened at all; those it opens for see it.
+    ui->miAdminSatislari->setVisible(
+        m_state.gates.allows(AuthorityGates::Gate::AdminSatislari, m_state.FAdminLevel));
 }
 
 void TMainForm::tmrSaatTimer()

@@ -94,9 +94,15 @@ public:
 
 protected:
     void showEvent(QShowEvent *event) override;
+    void childEvent(QChildEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void FormShow();
+    // The cashier's short-cuts work only in the active window: after the start-up and after
+    // each of its dialogs closes the window takes the focus back, since a window manager may
+    // leave it nowhere. Not while another dialog is up.
+    void odagiAl();
     // The transfer run mode's window, modal; the program ends when it closes.
     void erpAktarimi();
     void applyAuthority();

@@ -9,6 +9,7 @@
 #include <QFont>
 #include <QIdentityProxyModel>
 #include <QPainter>
+#include <QScrollBar>
 
 using namespace Qt::StringLiterals;
 
@@ -56,6 +57,9 @@ FilterGrid::FilterGrid(QWidget *parent)
     setAlternatingRowColors(true);
     verticalHeader()->setDefaultSectionSize(22);
     connect(m_header, &FilterHeader::filterChanged, this, &FilterGrid::filtreDegisti);
+    // Connected after the view's own handler, which moves the header's sections first.
+    connect(
+        horizontalScrollBar(), &QScrollBar::valueChanged, m_header, &FilterHeader::placeEditors);
 }
 
 FilterGrid::~FilterGrid()

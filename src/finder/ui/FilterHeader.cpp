@@ -59,7 +59,10 @@ void FilterHeader::rebuildEditors()
     m_editors.clear();
     for (int section = 0; section < sections; ++section) {
         auto *edit = new QLineEdit(this);
-        edit->setObjectName(u"filtre_"_s + (fieldOf ? fieldOf(section) : QString::number(section)));
+        const QString field = fieldOf ? fieldOf(section) : QString::number(section);
+        edit->setObjectName(u"filtre_"_s + field);
+        // Said by a screen reader, and how a walk-through finds the column's box.
+        edit->setAccessibleName(field + u" filtresi"_s);
         edit->setPlaceholderText(hint);
         edit->setToolTip(hint);
         QAction *choices = edit->addAction(

@@ -31,6 +31,9 @@ public:
     QLineEdit *editor(const QString &field) const;
 
     QSize sizeHint() const override;
+    // Puts every box under its column as the columns lie now. The grid calls it when it
+    // scrolls sideways: the header moves its sections then without telling anyone.
+    void placeEditors();
 
 signals:
     void filterChanged();
@@ -40,7 +43,6 @@ protected:
 
 private:
     void rebuildEditors();
-    void placeEditors();
     void editorFinished(int section);
     void showChoices(int section);
     void setCondition(const QString &field, const std::optional<FilterCondition> &condition);

@@ -20,7 +20,7 @@ const QStringList SutunBasliklari {
     u"Ad Soyad"_s, u"Tip"_s, u"Bilet"_s, u"Sıra"_s, u"PNR"_s, u"Durum"_s};
 constexpr int SayfadakiSatir = 10;
 
-// The guest reads captions, not column names.
+// The guest reads captions, not column names, and the state of a ticket in his words.
 class KioskBasliklari : public QIdentityProxyModel
 {
 public:
@@ -33,6 +33,18 @@ public:
         if (orientation == Qt::Horizontal && role == Qt::DisplayRole && i >= 0)
             return SutunBasliklari.at(i);
         return baslik;
+    }
+
+    QVariant data(const QModelIndex &index, int role) const override
+    {
+        const QVariant deger = QIdentityProxyModel::data(index, role);
+        if (role != Qt::DisplayRole && role != Qt::AccessibleTextRole)
+            return deger;
+        const QString sutun
+            = QIdentityProxyModel::headerData(index.column(), Qt::Horizontal, Qt::DisplayRole)
+                  .toString()
+                  .toUpper();
+        return sutun == u"BILETDURUMU"_s ? QVariant(Kiosk::durumMetni(deger.toString())) : deger;
     }
 };
 
@@ -91,7 +103,7 @@ void TFKiosk::yazdir()
     const QList<qint64> biletler = m_kiosk.yazdir();
     goster();
     if (!biletler.isEmpty())
-        emit yazdirIstendi(biletler, m_ui->cbYaziciSec->isChecked());
+        emit yazdirIstendi(biletler);
     m_ui->txtPNR->setFocus();
 }
 

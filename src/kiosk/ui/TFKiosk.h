@@ -34,9 +34,9 @@ public:
     void yazdir();
 
 signals:
-    // "Yazdır": the guest row ids of the booking's live tickets, once per search, and whether
-    // the printer is to be chosen ("Yazıcıyı Seç").
-    void yazdirIstendi(const QList<qint64> &biletIdleri, bool yaziciyiSec);
+    // "Yazdır": the guest row ids of the booking's live tickets, once per search, for the
+    // kiosk's printer.
+    void yazdirIstendi(const QList<qint64> &biletIdleri);
 
 protected:
     void showEvent(QShowEvent *event) override;

@@ -13,6 +13,7 @@
 #include "ui_OdemeSayfasi.h"
 
 #include <QAction>
+#include <QLineEdit>
 #include <QMenu>
 #include <QScopeGuard>
 #include <QSignalBlocker>
@@ -46,9 +47,9 @@ OdemeSayfasi::OdemeSayfasi(MainState &state, SatisEkrani &satis, SatisTamamlama 
     SatisStili::yazi(ui->txtParaUstu, 26, true);
     for (QWidget *label : {ui->lblParaUstuDoviz, ui->lblSatisComplete, ui->lblRecNo})
         SatisStili::yazi(label, 16, true);
-    for (QWidget *button :
-        std::initializer_list<QWidget *> {ui->btnFaturaKes, ui->btnFisKes, ui->btnBiletOlustur,
-            ui->btnBilet, ui->cxButton5, ui->btnPassoLig, ui->btnYazdir, ui->btnYeni})
+    for (QWidget *button : std::initializer_list<QWidget *> {ui->btnFaturaKes, ui->btnFisKes,
+             ui->btnBiletOlustur, ui->btnSatis2, ui->btnBilet, ui->cxButton5, ui->btnPassoLig,
+             ui->btnYazdir, ui->btnYeni})
         SatisStili::yazi(button, 16, true);
     for (QDoubleSpinBox *field : {ui->txtCurrNakit, ui->txtNakit, ui->txtKKarti, ui->txtDiger})
         SatisStili::tutarAlani(field);
@@ -100,6 +101,13 @@ void OdemeSayfasi::baglan()
         connect(field, &QDoubleSpinBox::editingFinished, this,
             [this, field] { odemeAlaniDegisti(field); });
     }
+    // The mark follows the card amount while it is being typed, before it is committed: the
+    // amount fields report their value only then, their editor every key.
+    connect(ui->txtKKarti->findChild<QLineEdit *>(), &QLineEdit::textEdited, this,
+        [this](const QString &metin) {
+            taksitIsaretle(
+                ui->txtKKarti->valueFromText(metin) > 0 && ui->cbTaksitSayisi->currentIndex() < 0);
+        });
     connect(ui->cbDovizKodu, &QComboBox::activated, this,
         [this] { islem([this] { m_satis.odeme.setDovizKodu(ui->cbDovizKodu->currentText()); }); });
     for (QPushButton *button : {ui->btnDovizTRY, ui->btnDovizEUR, ui->btnDovizUSD, ui->btnDovizSAR,
@@ -108,8 +116,9 @@ void OdemeSayfasi::baglan()
             islem([this, code] { m_satis.odeme.setDovizKodu(code); });
         });
     }
-    connect(ui->cbTaksitSayisi, &QComboBox::activated, this,
-        [this] { m_satis.odeme.setTaksitSayisi(ui->cbTaksitSayisi->currentData().toInt()); });
+    connect(ui->cbTaksitSayisi, &QComboBox::activated, this, [this] {
+        islem([this] { m_satis.odeme.setTaksitSayisi(ui->cbTaksitSayisi->currentData().toInt()); });
+    });
 
     for (auto [action, button] :
         {std::pair {m_AFaturaKes, ui->btnFaturaKes}, std::pair {m_AFisKes, ui->btnFisKes}})
@@ -123,6 +132,7 @@ void OdemeSayfasi::baglan()
             m_belge->fisKesClick();
     });
     connect(ui->btnBiletOlustur, &QPushButton::clicked, this, &OdemeSayfasi::biletOlusturIstendi);
+    connect(ui->btnSatis2, &QPushButton::clicked, this, [this] { emit sayfaIstendi(0); });
     connect(ui->btnBilet, &QPushButton::clicked, this, [this] { emit sayfaIstendi(1); });
     connect(ui->cxButton5, &QPushButton::clicked, this,
         [this] { islem([this] { m_satis.odeme.temizle(); }); });
@@ -180,6 +190,8 @@ void OdemeSayfasi::belgeEylemleriniGoster()
         a.button->setEnabled(a.enabled);
     }
     ui->btnBilet->setEnabled(e.btnBiletEnabled && m_tamamlama.btnBiletEnabled);
+    ui->btnSatis2->setVisible(e.satisaDonVisible);
+    ui->btnSatis2->setEnabled(e.satisaDonVisible);
     ui->btnBiletOlustur->setVisible(e.biletOlusturVisible);
     ui->btnBiletOlustur->setEnabled(m_tamamlama.btnBiletOlusturEnabled);
     ui->txtDiger->setEnabled(e.txtDigerEnabled);
@@ -226,6 +238,7 @@ void OdemeSayfasi::goster()
         ui->cbTaksitSayisi->setCurrentIndex(
             o.taksitSayisi ? ui->cbTaksitSayisi->findData(*o.taksitSayisi) : -1);
     }
+    taksitIsaretle(m_satis.odeme.taksitEksik());
     ilerlemeEtiketleri();
     ui->lblParaUstu->setText(m_satis.odeme.paraUstuEtiketi());
     ui->txtParaUstu->setText(SatisFormat::odeme(o.txtParaUstu));
@@ -234,6 +247,15 @@ void OdemeSayfasi::goster()
         = m_satis.odeme.paraUstuVar() ? u"color: red;"_s : u"color: black;"_s;
     if (ui->txtParaUstu->styleSheet() != paraUstuRengi)
         ui->txtParaUstu->setStyleSheet(paraUstuRengi);
+}
+
+void OdemeSayfasi::taksitIsaretle(bool eksik)
+{
+    ui->lblTaksitEksik->setVisible(eksik);
+    const QString cerceve = eksik ? u"QComboBox { border: 2px solid red; }"_s : QString();
+    if (ui->cbTaksitSayisi->styleSheet() != cerceve)
+        ui->cbTaksitSayisi->setStyleSheet(cerceve);
+    ui->cbTaksitSayisi->setAccessibleDescription(eksik ? ui->lblTaksitEksik->text() : QString());
 }
 
 void OdemeSayfasi::ilerlemeEtiketleri()
@@ -250,8 +272,8 @@ void OdemeSayfasi::kilitle(bool serbest, bool satisKilitli)
         widget->setEnabled(serbest && !satisKilitli);
     if (serbest)
         return;
-    for (QWidget *widget : std::initializer_list<QWidget *> {ui->btnBilet, ui->btnBiletOlustur,
-             ui->btnFisKes, ui->btnFaturaKes, ui->btnYazdir, ui->btnYeni})
+    for (QWidget *widget : std::initializer_list<QWidget *> {ui->btnSatis2, ui->btnBilet,
+             ui->btnBiletOlustur, ui->btnFisKes, ui->btnFaturaKes, ui->btnYazdir, ui->btnYeni})
         widget->setEnabled(false);
     m_AFisKes->setEnabled(false);
     m_AFaturaKes->setEnabled(false);

@@ -54,6 +54,8 @@ private:
     void yazdirMenusu();
     void belgeEylemleriniGoster();
     void odemeAlaniDegisti(QDoubleSpinBox *field);
+    // Marks the instalment chooser while a card amount waits for its choice.
+    void taksitIsaretle(bool eksik);
     void islem(const std::function<void()> &handler);
 
     Ui::OdemeSayfasi *ui;

@@ -185,6 +185,7 @@ QWidget *TSepetGrid::makeRecord(int row)
 
     auto *miktar = new QLineEdit(record);
     miktar->setObjectName(u"MIKTAR"_s);
+    miktar->setAccessibleName(u"Miktar"_s);
     miktar->setFixedSize(64, 34);
     miktar->setAlignment(Qt::AlignCenter);
     QFont miktarFont = miktar->font();

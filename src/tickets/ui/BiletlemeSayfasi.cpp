@@ -46,10 +46,14 @@ QLabel *deger(QWidget *parent, const QString &name, const QString &text)
     return label;
 }
 
-QLineEdit *kutu(QWidget *parent, const QString &name, const QString &text, int maxLength)
+// A box of a holder's panel; its caption is what a screen reader says (several boxes share one
+// heading on the panel, so the heading cannot be their label's buddy).
+QLineEdit *kutu(QWidget *parent, const QString &name, const QString &caption, const QString &text,
+    int maxLength)
 {
     auto *edit = new QLineEdit(text, parent);
     edit->setObjectName(name);
+    edit->setAccessibleName(caption);
     edit->setMaxLength(maxLength);
     return edit;
 }
@@ -214,8 +218,8 @@ QWidget *BiletlemeSayfasi::biletPaneli(int row)
     panel->setBackgroundRole(QPalette::Button);
     auto *g = new QGridLayout(panel);
 
-    auto *ad = kutu(panel, u"txtAD"_s, b.AD, 100);
-    auto *soyad = kutu(panel, u"txtSOYAD"_s, b.SOYAD, 100);
+    auto *ad = kutu(panel, u"txtAD"_s, u"Ad"_s, b.AD, 100);
+    auto *soyad = kutu(panel, u"txtSOYAD"_s, u"Soyad"_s, b.SOYAD, 100);
     for (QLineEdit *edit : {ad, soyad})
         edit->setReadOnly(m_kayitlar.kilitli());
     connect(ad, &QLineEdit::editingFinished, this, [this, row, ad] {
@@ -283,8 +287,8 @@ QWidget *BiletlemeSayfasi::kartPaneli(int row)
     adBaslik->setToolTip(u"Çift tıklayınca ilk kartın bilgileri tüm kartlara aktarılır"_s);
     adBaslik->setProperty("islem", u"kopyala"_s);
     adBaslik->installEventFilter(this);
-    auto *ad = kutu(panel, u"txtAD"_s, k.AD, 100);
-    auto *soyad = kutu(panel, u"txtSOYAD"_s, k.SOYAD, 100);
+    auto *ad = kutu(panel, u"txtAD"_s, u"Ad"_s, k.AD, 100);
+    auto *soyad = kutu(panel, u"txtSOYAD"_s, u"Soyad"_s, k.SOYAD, 100);
     connect(ad, &QLineEdit::editingFinished, this, [yaz, ad] { yaz(TKartModel::AD, ad->text()); });
     connect(soyad, &QLineEdit::editingFinished, this,
         [yaz, soyad] { yaz(TKartModel::SOYAD, soyad->text()); });
@@ -297,7 +301,7 @@ QWidget *BiletlemeSayfasi::kartPaneli(int row)
     auto *kartNo = new QWidget(panel);
     auto *kartNoLayout = new QHBoxLayout(kartNo);
     kartNoLayout->setContentsMargins(0, 0, 0, 0);
-    auto *kartId = kutu(kartNo, u"txtKARTID"_s, k.KARTID, 100);
+    auto *kartId = kutu(kartNo, u"txtKARTID"_s, u"Kart ID"_s, k.KARTID, 100);
     kartId->setReadOnly(true);
     auto *oku = new QToolButton(kartNo);
     oku->setObjectName(u"btnKartOku"_s);
@@ -317,17 +321,18 @@ QWidget *BiletlemeSayfasi::kartPaneli(int row)
     g->addWidget(baslik(panel, u"D. Tarihi/CepTel"_s), 3, 0);
     auto *dogum = new DogumTarihiEdit(panel);
     dogum->setObjectName(u"deDOGUMTARIHI"_s);
+    dogum->setAccessibleName(u"Doğum Tarihi"_s);
     dogum->setDate(k.DOGUMTARIHI.isValid() ? k.DOGUMTARIHI : dogum->minimumDate());
     connect(dogum, &QDateEdit::editingFinished, this,
         [yaz, dogum] { yaz(TKartModel::DOGUMTARIHI, dogum->bos() ? QDate() : dogum->date()); });
-    auto *telefon = kutu(panel, u"txtPHONE"_s, k.PHONE, 100);
+    auto *telefon = kutu(panel, u"txtPHONE"_s, u"Cep Tel"_s, k.PHONE, 100);
     connect(telefon, &QLineEdit::editingFinished, this,
         [yaz, telefon] { yaz(TKartModel::PHONE, telefon->text()); });
     g->addWidget(dogum, 3, 1);
     g->addWidget(telefon, 3, 2);
 
     g->addWidget(baslik(panel, u"T.C. Kimlik No"_s), 4, 0);
-    auto *vatNo = kutu(panel, u"txtVATNO"_s, k.VATNO, 11);
+    auto *vatNo = kutu(panel, u"txtVATNO"_s, u"T.C. Kimlik No"_s, k.VATNO, 11);
     connect(vatNo, &QLineEdit::editingFinished, this, [this, row, vatNo] {
         if (vatNo->text() == m_kayitlar.TKart.value(row).VATNO)
             return;
@@ -338,7 +343,7 @@ QWidget *BiletlemeSayfasi::kartPaneli(int row)
     });
     g->addWidget(vatNo, 4, 1);
     g->addWidget(baslik(panel, u"E-Mail"_s), 5, 0);
-    auto *email = kutu(panel, u"txtEMAIL"_s, k.EMAIL, 50);
+    auto *email = kutu(panel, u"txtEMAIL"_s, u"E-Mail"_s, k.EMAIL, 50);
     connect(email, &QLineEdit::editingFinished, this,
         [yaz, email] { yaz(TKartModel::EMAIL, email->text()); });
     g->addWidget(email, 5, 1, 1, 2);
