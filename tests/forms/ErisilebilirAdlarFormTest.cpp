@@ -1,6 +1,15 @@
 #include "SaleWindowFixture.h"
+#include "admin/ui/TFIslemler.h"
+#include "app/ui/TFDbBaglantiOlustur.h"
+#include "app/ui/TFGiris.h"
 #include "closing/ui/TFKasaKapama.h"
 #include "finder/ui/TFKartBul.h"
+#include "fiscal/ui/TFFatura.h"
+#include "fiscal/ui/TFFisBas.h"
+#include "fiscal/ui/TFKasaBilgi.h"
+#include "partners/ui/TFYakalaCo.h"
+#include "reports/ui/TFAnaliz.h"
+#include "reports/ui/TFSatisListesi.h"
 #include "sale/SatisEkrani.h"
 #include "sale/ui/TFBiletBilgi.h"
 #include "sale/ui/TFOzellestir.h"
@@ -98,6 +107,22 @@ TEST_F(ErisilebilirAdlarFormTest, EveryInputOfTheSalePaymentFinderAndClosingWind
              form->FOzellestir(), form->FBiletBilgi(), finder, form->FKasaKapama()})
         missing << nameless(*window);
     finder->hide();
+    EXPECT_TRUE(missing.isEmpty()) << missing.size() << " inputs without a name:\n"
+                                   << missing.join(u'\n').toStdString();
+}
+
+// The back office's windows and the booth's set-up dialogs, which a supervisor and the park's
+// IT reach through a screen reader as well.
+TEST_F(ErisilebilirAdlarFormTest, EveryInputOfTheBackOfficeWindowsHasAName)
+{
+    TFDbBaglantiOlustur baglanti(booth.state().config);
+    QStringList missing = nameless(baglanti);
+    for (QWidget *window : std::initializer_list<QWidget *> {form->FGiris(), form->FKasaBilgi(),
+             form->FFatura(), form->FFisBas(), form->FSatisListesi(), form->FAnaliz(),
+             form->FIslemler(), form->FYakalaCo()}) {
+        ASSERT_NE(window, nullptr);
+        missing << nameless(*window);
+    }
     EXPECT_TRUE(missing.isEmpty()) << missing.size() << " inputs without a name:\n"
                                    << missing.join(u'\n').toStdString();
 }

@@ -165,6 +165,7 @@ TEST_F(KioskSearch, TheWindowSearchesAndPrintsOnceOnADoublePress)
         u"Zentrivo Bilet Yazdırma - Online Satışlar v1.2.3 - TEST"_s);
     EXPECT_FALSE(print->isEnabled());
     EXPECT_EQ(window.findChild<QWidget *>(u"cbYaziciSec"_s), nullptr) << "no printer to choose";
+    EXPECT_EQ(input->accessibleName(), u"PNR Giriniz veya Kartınızı Okutunuz"_s);
 
     auto *araBul = window.findChild<QAction *>(u"miAraBul"_s);
     EXPECT_EQ(araBul->text(), u"Ara Bul"_s);
