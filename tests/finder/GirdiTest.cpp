@@ -10,6 +10,7 @@
 #include "fiscal/FaturaBilgileri.h"
 
 #include <QFile>
+#include <QHash>
 #include <functional>
 
 using namespace Qt::StringLiterals;
@@ -75,15 +76,31 @@ protected:
     {
         return FilterCondition {field, kind, op, values, {}};
     }
+    // The names a case changes go back afterwards: the binary's other tests (and the guide's
+    // pictures they take) share the park.
     void setName(qint64 id, const QString &name)
     {
+        if (!m_names.contains(id))
+            m_names.insert(id,
+                scalar(u"SELECT NAME FROM PACKAGETOUR_RESERVATION_GUEST WHERE ID = ?"_s, {id}));
         state().connections.DB.execute(
             u"UPDATE PACKAGETOUR_RESERVATION_GUEST SET NAME = ? WHERE ID = ?"_s, {name, id});
+    }
+    void TearDown() override
+    {
+        for (auto it = m_names.cbegin(); it != m_names.cend(); ++it)
+            state().connections.DB.execute(
+                u"UPDATE PACKAGETOUR_RESERVATION_GUEST SET NAME = ? WHERE ID = ?"_s,
+                {it.value(), it.key()});
+        FinderFixture::TearDown();
     }
     qint64 newestTicket()
     {
         return scalar(u"SELECT MAX(ID) FROM VW_TOURTICKETLIST"_s).toLongLong();
     }
+
+private:
+    QHash<qint64, QVariant> m_names;
 };
 
 // Every hostile text at each entry point of the finder: a text with a control character is
