@@ -121,6 +121,11 @@ void KampanyaKoduKontrol::kontrol()
     // As typed: blanks and letter case are part of a partner's code.
     const QString kod = m_state.secim.kampanyaKodu;
     if (const auto uygunsuz = MetinGirdisi::uygunsuzKarakter(u"Kampanya Kodu"_s, kod)) {
+        // The sale must not carry the refused code on to the database when it is stored.
+        SatisSecimleri &c = m_state.secim;
+        c.kampanyaKodu.clear();
+        c.kampanyaId.reset();
+        c.kampanyaAdi.clear();
         m_state.prompt.message(*uygunsuz);
         return;
     }

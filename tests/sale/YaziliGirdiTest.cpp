@@ -44,7 +44,7 @@ TEST_F(YaziliGirdiTest, AControlCharacterIsRefusedAtTheBoxAndTheSaleKeepsItsValu
                 satis().kod.txtKampanyaPropertiesButtonClick();
                 return s.secim.kampanyaId.has_value();
             },
-            [&] { return !s.secim.kampanyaId.has_value(); }},
+            [&] { return !s.secim.kampanyaId.has_value() && s.secim.kampanyaKodu.isEmpty(); }},
         {"coupon of a line", u"Kupon Kodu"_s,
             [&] {
                 satis().ozellestir.doldur(0);
