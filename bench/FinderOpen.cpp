@@ -5,6 +5,7 @@
 //
 // FinderOpenFirst is the first "Bul" of the day, FinderOpen the ones after it. The counter
 // accessible says whether the bridge was on, rows how many rows the two lists hold.
+#include "KasiyerGirisi.h"
 #include "app/ui/TMainForm.h"
 #include "finder/KartBul.h"
 #include "finder/ui/TFKartBul.h"
@@ -12,9 +13,7 @@
 
 #include <QAbstractButton>
 #include <QAccessible>
-#include <QApplication>
 #include <QElapsedTimer>
-#include <QLineEdit>
 #include <QTest>
 #include <QTimer>
 #include <QWindow>
@@ -35,22 +34,7 @@ public:
             qFatal("the booth did not start: %s", qPrintable(booth.prompt.messages.join(u'\n')));
         form->createWindows();
         form->resize(1366, 768);
-        // The login window opens over the shown main window; the cashier logs in there.
-        QTimer giris;
-        giris.setInterval(20);
-        QObject::connect(&giris, &QTimer::timeout, [&giris] {
-            QWidget *modal = QApplication::activeModalWidget();
-            if (!modal)
-                return;
-            giris.stop();
-            modal->findChild<QLineEdit *>(u"txtKullanici"_s)->setText(u"seviye1@kavrupol.demo"_s);
-            modal->findChild<QLineEdit *>(u"txtParola"_s)->setText(u"Kavrupol-1"_s);
-            modal->findChild<QAbstractButton *>(u"btnGiris"_s)->click();
-        });
-        giris.start();
-        form->show();
-        if (!QTest::qWaitFor([this] { return booth.state().FUserId > 0; }, 20000))
-            qFatal("no login: %s", qPrintable(booth.prompt.messages.join(u'\n')));
+        kasiyerGirisi(*form, booth);
         if (!QTest::qWaitForWindowExposed(form.get()))
             qFatal("the main window never showed");
     }

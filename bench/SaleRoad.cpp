@@ -9,6 +9,7 @@
 // sales (target: growth after the first sale at most 5 MB), and the mean time of a sale over
 // the first and the last hundred, which should not drift as the day goes on (target: under
 // 40 ms).
+#include "KasiyerGirisi.h"
 #include "app/ui/TMainForm.h"
 #include "fiscal/SimulatorProcess.h"
 #include "sale/SatisTamamlama.h"
@@ -20,10 +21,8 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QLineEdit>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTimer>
 #include <benchmark/benchmark.h>
 
 using namespace Qt::StringLiterals;
@@ -48,24 +47,7 @@ public:
             qFatal("the booth did not start: %s", qPrintable(booth.prompt.messages.join(u'\n')));
         form->createWindows();
         form->resize(1366, 768);
-        // The login window opens over the shown main window; the cashier logs in there.
-        QTimer giris;
-        giris.setInterval(20);
-        QObject::connect(&giris, &QTimer::timeout, [&giris] {
-            QWidget *modal = QApplication::activeModalWidget();
-            if (!modal)
-                return;
-            giris.stop();
-            modal->findChild<QLineEdit *>(u"txtKullanici"_s)->setText(u"seviye1@kavrupol.demo"_s);
-            modal->findChild<QLineEdit *>(u"txtParola"_s)->setText(u"Kavrupol-1"_s);
-            modal->findChild<QAbstractButton *>(u"btnGiris"_s)->click();
-            if (modal->isVisible())
-                modal->close();
-        });
-        giris.start();
-        form->show();
-        if (!QTest::qWaitFor([this] { return booth.state().FUserId > 0; }, 20000))
-            qFatal("no login: %s", qPrintable(booth.prompt.messages.join(u'\n')));
+        kasiyerGirisi(*form, booth);
         QApplication::processEvents();
         QApplication::setActiveWindow(form.get());
     }
