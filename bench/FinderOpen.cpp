@@ -102,20 +102,15 @@ void olc(benchmark::State &state)
     state.counters["rows"] = double(g.rows);
 }
 
-void FinderOpenFirst(benchmark::State &state)
-{
-    olc(state);
-}
-
-void FinderOpen(benchmark::State &state)
-{
-    olc(state);
-}
-
 } // namespace
 
-BENCHMARK(FinderOpenFirst)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(FinderOpen)
+BENCHMARK(olc)
+    ->Name("FinderOpenFirst")
+    ->Iterations(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(olc)
+    ->Name("FinderOpen")
     ->Iterations(5)
     ->Repetitions(3)
     ->ReportAggregatesOnly(true)

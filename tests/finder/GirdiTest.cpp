@@ -1,6 +1,7 @@
 #include "data/MetinGirdisi.h"
 #include "data/NeskError.h"
 #include "finder/FilterCriteria.h"
+#include "finder/FilterItems.h"
 #include "finder/FilterRowText.h"
 #include "finder/FinderFixture.h"
 #include "finder/GiderPusulasi.h"
@@ -64,18 +65,6 @@ QStringList hostileInputs()
 class GirdiTest : public FinderFixture
 {
 protected:
-    static FilterList andOf(std::initializer_list<FilterCondition> items)
-    {
-        FilterList l;
-        for (const FilterCondition &c : items)
-            l.add(c);
-        return l;
-    }
-    static FilterCondition item(
-        const QString &field, ColumnKind kind, FilterOperator op, QVariantList values)
-    {
-        return FilterCondition {field, kind, op, values, {}};
-    }
     // The names a case changes go back afterwards: the binary's other tests (and the guide's
     // pictures they take) share the park.
     void setName(qint64 id, const QString &name)

@@ -1,6 +1,7 @@
 #include "finder/GridFilterSql.h"
 #include "data/NeskError.h"
 #include "data/SqlDialect.h"
+#include "finder/FilterItems.h"
 #include "finder/FilterRowText.h"
 
 #include <gtest/gtest.h>
@@ -11,12 +12,6 @@ namespace {
 
 // A Tuesday.
 const QDate today(2026, 12, 15);
-
-FilterCondition item(
-    const QString &field, ColumnKind kind, FilterOperator op, QVariantList values = {})
-{
-    return FilterCondition {field, kind, op, values, {}};
-}
 
 FilterCondition text(const QString &field, const QString &value)
 {
@@ -41,13 +36,6 @@ FilterNode sub(const FilterList &l)
     return FilterNode {{}, {l}};
 }
 
-FilterList andOf(std::initializer_list<FilterCondition> items)
-{
-    FilterList l;
-    for (const FilterCondition &c : items)
-        l.add(c);
-    return l;
-}
 
 struct FilterCase
 {

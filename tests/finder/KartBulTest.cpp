@@ -1,5 +1,6 @@
 #include "data/NeskError.h"
 #include "finder/FilterCriteria.h"
+#include "finder/FilterItems.h"
 #include "finder/FinderFixture.h"
 
 using namespace Qt::StringLiterals;
@@ -9,18 +10,6 @@ namespace {
 class KartBulTest : public FinderFixture
 {
 protected:
-    FilterList andOf(std::initializer_list<FilterCondition> items)
-    {
-        FilterList l;
-        for (const FilterCondition &c : items)
-            l.add(c);
-        return l;
-    }
-    static FilterCondition item(
-        const QString &field, ColumnKind kind, FilterOperator op, QVariantList values)
-    {
-        return FilterCondition {field, kind, op, values, {}};
-    }
     // Every value of a column among the list's rows.
     static QSet<QString> column(const FinderList &list, const QString &field)
     {
