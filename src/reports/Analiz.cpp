@@ -1,6 +1,7 @@
 #include "reports/Analiz.h"
 
 #include "app/MainState.h"
+#include "data/CancellableRead.h"
 #include "data/Connection.h"
 #include "data/NeskError.h"
 #include "data/Prompt.h"
@@ -11,9 +12,11 @@
 #include "reports/XlsxDosyasi.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileInfo>
 
 #include <algorithm>
+#include <atomic>
 
 using namespace Qt::StringLiterals;
 
@@ -153,7 +156,18 @@ QString Analiz::tasarimKlasoru() const
     return m_state.AppDizin + u"Cross/FAnaliz/"_s;
 }
 
-void Analiz::Raporla()
+bool Analiz::Raporla(const OkumaIlerlemesi &ilerleme)
+{
+    std::optional<PivotModeli> fresh = oku(model.yerlesim(), ilerleme);
+    if (!fresh)
+        return false;
+    model = std::move(*fresh);
+    m_okundu = true;
+    return true;
+}
+
+std::optional<PivotModeli> Analiz::oku(
+    const PivotYerlesimi &yerlesim, const OkumaIlerlemesi &ilerleme)
 {
     if (ilkTarih.isValid() && sonTarih.isValid() && ilkTarih > sonTarih)
         throw NeskError(u"İlk Tarih Son Tarihten sonra olamaz."_s);
@@ -161,68 +175,80 @@ void Analiz::Raporla()
     const int portalId = m_state.FPortalId.toInt(&ok);
     if (!ok)
         throw NeskError(u"Portal numarası sayı değil: %1"_s.arg(m_state.FPortalId));
-    WaitCursor wait(m_state.prompt);
-    PivotModeli fresh = m_state.connections.read.run([&](Connection &db) {
+    // A busy cursor would hide that the progress window's "İptal" can be pressed.
+    std::optional<WaitCursor> wait;
+    if (!ilerleme)
+        wait.emplace(m_state.prompt);
+    const qsizetype columns = yerlesim.gruplayanlar().size() + olculer().size();
+    const int zamanAsimi = ilkTarih.isValid() ? ZamanAsimi : 0;
+    QElapsedTimer gecen;
+    gecen.start();
+    std::optional<PivotModeli> fresh = m_state.connections.read.run([&](Connection &chosen) {
         PivotModeli okunan(alanlar(), olculer());
-        okunan.basla(model.yerlesim());
+        okunan.basla(yerlesim);
         const QString sql = grupluSorgu(
-            sorgu(db.dialect(), portalId, rapor, ilkTarih, sonTarih), okunan.yerlesim());
-        const qsizetype columns = okunan.yerlesim().gruplayanlar().size() + olculer().size();
-        // The time-out outlives the set: it is reset once the statement is done with.
-        StatementTimeout timeout(db, ilkTarih.isValid() ? ZamanAsimi : 0);
-        RecordSet set;
-        set.setName(u"qAnaliz"_s);
-        set.setCursorType(RecordSet::CursorType::ForwardOnly);
-        set.open(db, sql);
-        if (set.fieldCount() != columns)
-            throw NeskError(u"VW_TOUR_SALES_TOTAL: %1 sütun beklenirken %2 geldi"_s.arg(columns)
-                                .arg(set.fieldCount()));
-        for (; !set.eof(); set.next())
-            okunan.ekle(set);
-        return okunan;
+            sorgu(chosen.dialect(), portalId, rapor, ilkTarih, sonTarih), okunan.yerlesim());
+        std::atomic<int> satir = 0;
+        const bool bitti = CancellableRead::run(
+            chosen,
+            [&](Connection &db) {
+                // The time-out outlives the set: it is reset once the statement is done with.
+                StatementTimeout timeout(db, zamanAsimi);
+                RecordSet set;
+                set.setName(u"qAnaliz"_s);
+                set.setCursorType(RecordSet::CursorType::ForwardOnly);
+                set.open(db, sql);
+                if (set.fieldCount() != columns)
+                    throw NeskError(
+                        u"VW_TOUR_SALES_TOTAL: %1 sütun beklenirken %2 geldi"_s.arg(columns).arg(
+                            set.fieldCount()));
+                for (; !set.eof(); set.next()) {
+                    okunan.ekle(set);
+                    ++satir;
+                }
+            },
+            [&] { return !ilerleme || ilerleme(int(gecen.elapsed() / 1000), satir.load()); });
+        return bitti ? std::optional<PivotModeli>(std::move(okunan)) : std::nullopt;
     });
-    fresh.bitir();
-    model = std::move(fresh);
-    m_okundu = true;
+    if (fresh)
+        fresh->bitir();
+    return fresh;
 }
 
-void Analiz::yerlesimiDegistir(const PivotYerlesimi &yerlesim)
+bool Analiz::yerlesimiDegistir(const PivotYerlesimi &yerlesim, const OkumaIlerlemesi &ilerleme)
 {
     const QString fault = yerlesim.hata(alanlar(), olculer());
     if (!fault.isEmpty())
         throw NeskError(fault);
     if (!model.ihtiyacVar(yerlesim)) {
         model.yerlesimiUygula(yerlesim);
-        return;
+        return true;
     }
     if (!m_okundu) {
         // Nothing was read yet: the new fields are grouped when the person asks for a report.
         model.basla(yerlesim);
         model.bitir();
-        return;
+        return true;
     }
-    const PivotYerlesimi previous = model.yerlesim();
-    model.basla(yerlesim);
-    try {
-        Raporla();
-    } catch (...) {
-        model.basla(previous);
-        Raporla();
-        throw;
-    }
+    std::optional<PivotModeli> fresh = oku(yerlesim, ilerleme);
+    if (!fresh)
+        return false;
+    model = std::move(*fresh);
+    return true;
 }
 
-QString Analiz::EkranExcel()
+std::optional<QString> Analiz::EkranExcel(const YazmaIlerlemesi &ilerleme)
 {
     QDir().mkpath(m_state.UserFolder);
     const QString path = disaAktarimYolu();
-    xlsxYaz(path);
+    if (!xlsxYaz(path, ilerleme))
+        return std::nullopt;
     if (dosyaAc)
         dosyaAc(path);
     return path;
 }
 
-void Analiz::xlsxYaz(const QString &path) const
+bool Analiz::xlsxYaz(const QString &path, const YazmaIlerlemesi &ilerleme) const
 {
     PivotModeli full = model;
     full.hepsiniAc();
@@ -238,7 +264,10 @@ void Analiz::xlsxYaz(const QString &path) const
         xlsx.sutunGenisligi(c, 28);
     for (int c = 0; c < full.degerSutunu(); ++c)
         xlsx.sutunGenisligi(headerColumns + c, 16);
-    for (int r = 0; r < full.satirSayisi(); ++r) {
+    const int toplam = full.satirSayisi();
+    for (int r = 0; r < toplam; ++r) {
+        if (ilerleme && r % yazmaAdimi == 0 && !ilerleme(r, toplam))
+            return false;
         const PivotModeli::Satir &row = full.satir(r);
         if (row.genelToplam)
             xlsx.hucre(r + 1, 0, PivotModeli::GenelToplamBasligi, XlsxDosyasi::Tur::Metin);
@@ -250,7 +279,10 @@ void Analiz::xlsxYaz(const QString &path) const
                 amount ? XlsxDosyasi::Tur::Tutar : XlsxDosyasi::Tur::Tamsayi);
         }
     }
+    if (ilerleme && !ilerleme(toplam, toplam))
+        return false;
     xlsx.kaydet();
+    return true;
 }
 
 bool Analiz::TasarimiKaydet()

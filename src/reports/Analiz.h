@@ -53,21 +53,37 @@ public:
     // Opens an exported file with the desktop's program (the window sets it).
     std::function<void(const QString &path)> dosyaAc;
 
+    // Told every tenth of a second while the view is read: the seconds gone and the grouped
+    // rows read so far. False stops the read; the server is asked to stop the statement.
+    using OkumaIlerlemesi = std::function<bool(int saniye, int satir)>;
+    // Told every few hundred rows of an export: rows written, rows in all. False stops the
+    // export, and no file is left.
+    using YazmaIlerlemesi = std::function<bool(int yazilan, int toplam)>;
+    static constexpr int yazmaAdimi = 500;
+
     // "Raporla": reads the view for the days and aggregates it under the current layout.
-    // Throws NeskError for a first day after the second and for database errors.
-    void Raporla();
+    // False when the progress stopped it: the pivot then stays as it was. Throws NeskError
+    // for a first day after the second and for database errors.
+    bool Raporla(const OkumaIlerlemesi &ilerleme = {});
     // A layout from the field areas: regrouped from the sums when it can be, otherwise the
-    // view is read again. Throws NeskError (and keeps the current layout) when it is unsound.
-    void yerlesimiDegistir(const PivotYerlesimi &yerlesim);
+    // view is read again. Throws NeskError (and keeps the current layout) when it is unsound;
+    // false, with the current layout kept, when the progress stopped the read.
+    bool yerlesimiDegistir(const PivotYerlesimi &yerlesim, const OkumaIlerlemesi &ilerleme = {});
     // "Ekran -> Excel": the pivot with every row expanded into the user's folder, then opened.
-    // Returns the file written. Throws NeskError when it cannot be written.
-    QString EkranExcel();
-    void xlsxYaz(const QString &path) const;
+    // Returns the file written, or nothing when the progress stopped it. Throws NeskError when
+    // it cannot be written.
+    std::optional<QString> EkranExcel(const YazmaIlerlemesi &ilerleme = {});
+    // False when the progress stopped it: then nothing was written.
+    bool xlsxYaz(const QString &path, const YazmaIlerlemesi &ilerleme = {}) const;
     // "Tasarımı Kaydet" / "Tasarımı Yukle": true when a layout was stored or loaded.
     bool TasarimiKaydet();
     bool TasarimiYukle();
 
 private:
+    // The view's sums for the days and kind grouped under `yerlesim`; nothing when the
+    // progress stopped the read.
+    std::optional<PivotModeli> oku(const PivotYerlesimi &yerlesim, const OkumaIlerlemesi &ilerleme);
+
     MainState &m_state;
     // Whether the model holds the sums of the current days and kind.
     bool m_okundu = false;

@@ -1,5 +1,6 @@
 #include "ReportsFixture.h"
 
+#include "data/Connection.h"
 #include "data/NeskError.h"
 #include "data/SqlDialect.h"
 #include "reports/Analiz.h"
@@ -12,9 +13,12 @@
 #include <QDir>
 #include <QFile>
 #include <QListWidget>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableView>
+#include <QTest>
+#include <QTimer>
 
 #include <cmath>
 
@@ -64,6 +68,39 @@ protected:
     QDate ilk;
     QDate son;
 };
+
+// Holds a table of the sales view locked in a transaction of its own, so that a read of the
+// view waits on the server until it is stopped there or the lock goes.
+class ViewLock
+{
+public:
+    ViewLock()
+    {
+        db.setConnectionString(TestDatabases::instance().parkConnectionString());
+        db.execute(u"BEGIN"_s);
+        db.execute(u"LOCK TABLE PORTAL_SELLER_GROUP IN ACCESS EXCLUSIVE MODE"_s);
+    }
+    ~ViewLock() { db.execute(u"ROLLBACK"_s); }
+
+    // Sessions of the server waiting for a lock.
+    int waiting()
+    {
+        QSqlQuery query = db.execute(u"SELECT COUNT(*) FROM pg_locks WHERE NOT granted"_s);
+        return query.next() ? query.value(0).toInt() : -1;
+    }
+
+    Connection db {u"kilit"_s};
+};
+
+// The total of a data field over the whole pivot.
+double genelToplam(const PivotModeli &model, const QString &data)
+{
+    for (int column = 0; column < model.degerSutunu(); ++column) {
+        if (model.sutunBasligi(column) == PivotModeli::ToplamBasligi + u" | "_s + data)
+            return model.deger(model.satirSayisi() - 1, column);
+    }
+    return std::nan("");
+}
 
 TEST_F(AnalizTest, TheStatementFiltersTheChosenDateColumn)
 {
@@ -289,7 +326,7 @@ TEST_F(AnalizTest, TheExportIsTheExpandedPivotWithNumbers)
     raporla(analiz);
     QString opened;
     analiz.dosyaAc = [&opened](const QString &path) { opened = path; };
-    const QString path = analiz.EkranExcel();
+    const QString path = analiz.EkranExcel().value_or(QString());
     EXPECT_EQ(path, QDir(state().UserFolder).filePath(u"Analizler.xlsx"_s));
     EXPECT_EQ(opened, path);
     const QJsonObject book = readXlsx(path);
@@ -316,6 +353,58 @@ TEST_F(AnalizTest, TheExportIsTheExpandedPivotWithNumbers)
     // Products stand in the third column, under their place and kind.
     const QJsonArray product = rows.at(3).toArray();
     EXPECT_EQ(product.at(2).toObject()[u"v"_s].toString(), full.satir(2).yol.last());
+}
+
+// A read held up on the server is stopped there: the server ends the statement, the pivot
+// keeps what it showed, and the next read works.
+TEST_F(AnalizTest, ALongReadIsStoppedOnTheServerAndThePivotKept)
+{
+    Analiz analiz(state());
+    raporla(analiz);
+    const double adet = genelToplam(analiz.model, u"Adet"_s);
+    ASSERT_GT(adet, 0);
+    {
+        ViewLock lock;
+        analiz.ilkTarih = ilk.addDays(30);
+        QList<int> saniyeler;
+        const bool bitti = analiz.Raporla([&](int saniye, int satir) {
+            EXPECT_EQ(satir, 0);
+            saniyeler << saniye;
+            // Stopped once the server shows the read waiting for the lock.
+            return lock.waiting() == 0;
+        });
+        EXPECT_FALSE(bitti);
+        EXPECT_FALSE(saniyeler.isEmpty());
+        EXPECT_EQ(lock.waiting(), 0);
+        EXPECT_EQ(genelToplam(analiz.model, u"Adet"_s), adet);
+
+        // A layout that needs another read is stopped the same way, and the layout kept.
+        PivotYerlesimi y = Analiz::baslangicYerlesimi();
+        y.satirlar = QStringList {u"Satici"_s};
+        EXPECT_FALSE(analiz.yerlesimiDegistir(y, [&](int, int) { return lock.waiting() == 0; }));
+        EXPECT_EQ(analiz.model.yerlesim(), Analiz::baslangicYerlesimi());
+    }
+    EXPECT_TRUE(analiz.Raporla([](int, int) { return true; }));
+    EXPECT_LT(genelToplam(analiz.model, u"Adet"_s), adet);
+}
+
+TEST_F(AnalizTest, AnExportStoppedLeavesNoFile)
+{
+    Analiz analiz(state());
+    raporla(analiz);
+    bool opened = false;
+    analiz.dosyaAc = [&opened](const QString &) { opened = true; };
+    QList<QPair<int, int>> told;
+    EXPECT_EQ(analiz.EkranExcel([&](int yazilan, int toplam) {
+        told.append({yazilan, toplam});
+        return false;
+    }),
+        std::nullopt);
+    EXPECT_FALSE(QFile::exists(analiz.disaAktarimYolu()));
+    EXPECT_FALSE(opened);
+    PivotModeli full = analiz.model;
+    full.hepsiniAc();
+    EXPECT_EQ(told, (QList<QPair<int, int>> {{0, full.satirSayisi()}}));
 }
 
 TEST_F(AnalizTest, TheWindowOpensOnTheStartingLayoutAndExpandsOnClick)
@@ -353,6 +442,43 @@ TEST_F(AnalizTest, TheWindowOpensOnTheStartingLayoutAndExpandsOnClick)
     window.show();
     grid->resizeColumnsToContents();
     saveScreenshot(window, u"reports-analysis"_s);
+}
+
+// The window's read shows a progress window with the time gone once it takes a while; its
+// "İptal" stops the read and leaves the pivot as it was.
+TEST_F(AnalizTest, TheWindowShowsALongReadAndItsIptalStopsIt)
+{
+    TFAnaliz window(state());
+    window.resize(1280, 720);
+    window.show();
+    window.findChild<QDateEdit *>(u"dtIlkTarih"_s)->setDate(ilk);
+    window.raporla();
+    auto *grid = window.findChild<QTableView *>(u"grdPivot"_s);
+    const int rows = grid->model()->rowCount();
+
+    ViewLock lock;
+    QString label;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, &window, [&] {
+        auto *progress = window.findChild<QProgressDialog *>(u"analizIlerlemesi"_s);
+        if (!progress || !progress->isVisible() || lock.waiting() == 0)
+            return;
+        poll.stop();
+        EXPECT_TRUE(progress->isWindowModal());
+        label = progress->labelText();
+        saveScreenshot(*progress, u"reports-analysis-progress"_s);
+        QTest::mouseClick(progress->findChild<QPushButton *>(), Qt::LeftButton);
+    });
+    poll.start(50);
+    window.findChild<QDateEdit *>(u"dtIlkTarih"_s)->setDate(ilk.addDays(30));
+    window.findChild<QPushButton *>(u"btnRaporla"_s)->click();
+    EXPECT_FALSE(poll.isActive());
+    EXPECT_TRUE(label.startsWith(u"Analiz hazırlanıyor... ("_s)) << label.toStdString();
+    EXPECT_EQ(window.findChild<QProgressDialog *>(u"analizIlerlemesi"_s), nullptr);
+    EXPECT_EQ(grid->model()->rowCount(), rows);
+    EXPECT_EQ(lock.waiting(), 0);
+    EXPECT_TRUE(booth.prompt.messages.isEmpty())
+        << booth.prompt.messages.join(u"\n"_s).toStdString();
 }
 
 } // namespace

@@ -3,9 +3,8 @@
 #include "app/MainState.h"
 #include "data/NeskError.h"
 #include "data/Prompt.h"
+#include "data/ui/IlerlemePenceresi.h"
 #include "ui_TFIslemler.h"
-
-#include <QProgressDialog>
 
 using namespace Qt::StringLiterals;
 
@@ -133,7 +132,7 @@ void TFIslemler::txtDosyadanEkle()
     const QVariant campaign = m_ui->cbKampanya->currentData();
     const int campaignId = campaign.isValid() ? campaign.toInt() : 0;
     // Made at the first part only: before that the question and the file choice are open.
-    std::unique_ptr<QProgressDialog> ilerleme;
+    IlerlemePenceresi ilerleme(this, u"kodIlerlemesi"_s, u"Kampanya Alt Kod Ekle"_s, 300);
     qsizetype yazilan = 0;
     const auto listele = [this, &yazilan](const KampanyaKoduAktarimi::Rapor &rapor) {
         QStringList lines;
@@ -143,24 +142,14 @@ void TFIslemler::txtDosyadanEkle()
             m_ui->mmKodlar->appendPlainText(lines.join(u'\n'));
     };
     const auto adim = [&](const KampanyaKoduAktarimi::Rapor &sofar, int total) {
-        if (!ilerleme) {
-            ilerleme = std::make_unique<QProgressDialog>(
-                u"Kampanya kodları ekleniyor…"_s, u"İptal"_s, 0, total, this);
-            ilerleme->setWindowTitle(u"Kampanya Alt Kod Ekle"_s);
-            ilerleme->setWindowModality(Qt::WindowModal);
-            ilerleme->setMinimumDuration(300);
-            ilerleme->setAutoClose(false);
-            ilerleme->setAutoReset(false);
-        }
         listele(sofar);
         // Lets the window paint and the cancel button work between two parts.
-        ilerleme->setValue(int(sofar.satirlar.size()));
-        return !ilerleme->wasCanceled();
+        return ilerleme.bildir(u"Kampanya kodları ekleniyor…"_s, int(sofar.satirlar.size()), total);
     };
     islem([&] {
         m_ui->mmKodlar->clear();
         const auto rapor = m_kodlar.TxtDosyadanEkle(campaignId, adim);
-        ilerleme.reset();
+        ilerleme.kapat();
         if (rapor)
             m_ui->mmKodlar->appendPlainText(KampanyaKoduAktarimi::ozet(*rapor));
     });

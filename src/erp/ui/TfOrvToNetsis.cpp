@@ -2,12 +2,12 @@
 
 #include "data/NeskError.h"
 #include "data/Prompt.h"
+#include "data/ui/IlerlemePenceresi.h"
 #include "erp/AktarimListeleri.h"
 #include "erp/NetsisAktarimi.h"
 #include "erp/ui/VeriIzgarasi.h"
 #include "ui_TfOrvToNetsis.h"
 
-#include <QProgressDialog>
 #include <QTimer>
 
 using namespace Qt::StringLiterals;
@@ -156,26 +156,17 @@ void TfOrvToNetsis::eksikleriAl()
             // Several missed days take a while: from the second day on the count shows, and
             // "İptal" stops before the next day (the days copied stay, each in its own
             // transaction).
-            std::unique_ptr<QProgressDialog> ilerleme;
+            IlerlemePenceresi ilerleme(this, u"eksikGunlerIlerlemesi"_s, windowTitle(), 0);
             const auto gunBildir = [&](int yapilan, int toplam, const QDate &siradaki) {
-                if (!ilerleme) {
-                    ilerleme = std::make_unique<QProgressDialog>(
-                        QString(), u"İptal"_s, 0, toplam, this);
-                    ilerleme->setObjectName(u"eksikGunlerIlerlemesi"_s);
-                    ilerleme->setWindowTitle(windowTitle());
-                    ilerleme->setWindowModality(Qt::WindowModal);
-                    ilerleme->setMinimumDuration(0);
-                    ilerleme->setAutoClose(false);
-                    ilerleme->setAutoReset(false);
-                }
-                ilerleme->setLabelText(u"Eksik günler aktarılıyor: %1 (%2/%3)"_s.arg(
-                    siradaki.toString(u"dd.MM.yyyy"_s)).arg(yapilan + 1).arg(toplam));
-                ilerleme->setValue(yapilan);
-                return !ilerleme->wasCanceled();
+                return ilerleme.bildir(u"Eksik günler aktarılıyor: %1 (%2/%3)"_s
+                                           .arg(siradaki.toString(u"dd.MM.yyyy"_s))
+                                           .arg(yapilan + 1)
+                                           .arg(toplam),
+                    yapilan, toplam);
             };
             const QList<NetsisAktarimi::GunSonucu> sonuclar = m_aktarim->eksikleriAl(gunBildir);
-            const bool durduruldu = ilerleme && ilerleme->wasCanceled();
-            ilerleme.reset();
+            const bool durduruldu = ilerleme.durduruldu();
+            ilerleme.kapat();
             QStringList aktarilan;
             for (const NetsisAktarimi::GunSonucu &sonuc : sonuclar)
                 if (sonuc.nesk.eklenen + sonuc.web.eklenen > 0)

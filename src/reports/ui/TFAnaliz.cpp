@@ -3,6 +3,7 @@
 #include "app/MainState.h"
 #include "data/NeskError.h"
 #include "data/Prompt.h"
+#include "data/ui/IlerlemePenceresi.h"
 #include "reports/PivotTabloModeli.h"
 #include "reports/ui/PivotAlanlari.h"
 #include "reports/ui/PivotYazdirma.h"
@@ -11,6 +12,7 @@
 #include <QDesktopServices>
 #include <QFileDialog>
 #include <QHeaderView>
+#include <QLocale>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QUrl>
@@ -55,8 +57,7 @@ TFAnaliz::TFAnaliz(MainState &state, QWidget *parent)
     };
 
     connect(ui->btnRaporla, &QPushButton::clicked, this, &TFAnaliz::raporla);
-    connect(ui->btnExcel, &QPushButton::clicked, this,
-        [this] { calistir([this] { m_analiz.EkranExcel(); }); });
+    connect(ui->btnExcel, &QPushButton::clicked, this, &TFAnaliz::excel);
     connect(ui->btnTasarimKaydet, &QPushButton::clicked, this,
         [this] { calistir([this] { m_analiz.TasarimiKaydet(); }); });
     connect(ui->btnTasarimYukle, &QPushButton::clicked, this,
@@ -86,7 +87,31 @@ void TFAnaliz::raporla()
                                               : Analiz::Rapor::Satis;
     m_analiz.ilkTarih = ui->dtIlkTarih->date();
     m_analiz.sonTarih = ui->dtSonTarih->date();
-    calistir([this] { m_analiz.Raporla(); });
+    calistir([this] {
+        IlerlemePenceresi pencere(this, u"analizIlerlemesi"_s, windowTitle());
+        m_analiz.Raporla(okumaIlerlemesi(pencere));
+    });
+}
+
+Analiz::OkumaIlerlemesi TFAnaliz::okumaIlerlemesi(IlerlemePenceresi &pencere)
+{
+    return [&pencere](int saniye, int satir) {
+        const QLocale locale;
+        return pencere.bekle(satir == 0
+                ? u"Analiz hazırlanıyor... (%1 sn)"_s.arg(locale.toString(saniye))
+                : u"Analiz okunuyor: %1 satır (%2 sn)"_s.arg(
+                    locale.toString(satir), locale.toString(saniye)));
+    };
+}
+
+void TFAnaliz::excel()
+{
+    calistir([this] {
+        IlerlemePenceresi pencere(this, u"excelIlerlemesi"_s, windowTitle());
+        m_analiz.EkranExcel([&pencere](int yazilan, int toplam) {
+            return pencere.bildir(u"Excel'e aktarılıyor..."_s, yazilan, toplam);
+        });
+    });
 }
 
 void TFAnaliz::yenile()
@@ -110,7 +135,10 @@ void TFAnaliz::yerlesimDegisti(const PivotYerlesimi &yerlesim)
 {
     if (yerlesim == m_analiz.model.yerlesim())
         return;
-    calistir([&] { m_analiz.yerlesimiDegistir(yerlesim); });
+    calistir([&] {
+        IlerlemePenceresi pencere(this, u"analizIlerlemesi"_s, windowTitle());
+        m_analiz.yerlesimiDegistir(yerlesim, okumaIlerlemesi(pencere));
+    });
 }
 
 void TFAnaliz::yazdir(QPrinter &printer)

@@ -9,6 +9,7 @@
 namespace Ui {
 class TFAnaliz;
 }
+class IlerlemePenceresi;
 class MainState;
 class PivotAlanlari;
 class PivotTabloModeli;
@@ -28,8 +29,11 @@ public:
     PivotAlanlari *alanlar() const { return m_alanlar; }
     PivotTabloModeli *tablo() const { return m_tablo; }
 
-    // "Raporla" with the window's choices; errors are shown.
+    // "Raporla" with the window's choices; errors are shown. A long read shows how long it
+    // has been going, and "İptal" stops it with the pivot as it was.
     void raporla();
+    // "Ekran -> Excel", with the rows written shown and "İptal", which leaves no file.
+    void excel();
     // The pivot and the field areas shown again from the analysis.
     void yenile();
     void goster();
@@ -38,6 +42,7 @@ public:
 
 private:
     void calistir(const std::function<void()> &action);
+    static Analiz::OkumaIlerlemesi okumaIlerlemesi(IlerlemePenceresi &pencere);
     void yerlesimDegisti(const PivotYerlesimi &yerlesim);
     void onizle();
 

@@ -3,12 +3,10 @@
 #include "app/MainState.h"
 #include "data/NeskError.h"
 #include "data/Prompt.h"
+#include "data/ui/IlerlemePenceresi.h"
 #include "finder/ui/FilterGrid.h"
 #include "finder/ui/FilterHeader.h"
 #include "ui_TFSatisListesi.h"
-
-#include <QProgressDialog>
-#include <memory>
 
 using namespace Qt::StringLiterals;
 
@@ -82,20 +80,9 @@ void TFSatisListesi::suzgecDegisti()
 void TFSatisListesi::excelAktar()
 {
     // A long list takes a while to write: the count shows, and "İptal" leaves no file.
-    std::unique_ptr<QProgressDialog> ilerleme;
-    const auto satirBildir = [&](int yazilan, int toplam) {
-        if (!ilerleme) {
-            ilerleme = std::make_unique<QProgressDialog>(
-                u"Excel'e aktarılıyor..."_s, u"İptal"_s, 0, toplam, this);
-            ilerleme->setObjectName(u"excelIlerlemesi"_s);
-            ilerleme->setWindowTitle(windowTitle());
-            ilerleme->setWindowModality(Qt::WindowModal);
-            ilerleme->setMinimumDuration(500);
-            ilerleme->setAutoClose(false);
-            ilerleme->setAutoReset(false);
-        }
-        ilerleme->setValue(yazilan);
-        return !ilerleme->wasCanceled();
+    IlerlemePenceresi pencere(this, u"excelIlerlemesi"_s, windowTitle());
+    const auto satirBildir = [&pencere](int yazilan, int toplam) {
+        return pencere.bildir(u"Excel'e aktarılıyor..."_s, yazilan, toplam);
     };
     try {
         m_liste.ExcelAktar(satirBildir);
