@@ -51,7 +51,8 @@ TEST(KomutYardimi, TransferHelpListsEverySwitchOfItsUsage)
     const QString text = KomutYardimi::metin(RunMode::fromExecutablePath(u"OrvToNetsis"_s));
     const QString usage = AktarimKomutu::kullanim();
     for (const QString &word : usage.split(u' ', Qt::SkipEmptyParts))
-        if (word.startsWith(u"--"_s) || word.startsWith(u"[--"_s))
+        if (word.startsWith(u"--"_s) || word.startsWith(u"[--"_s)) {
             EXPECT_TRUE(text.contains(QString(word).remove(u'[').remove(u']')))
                 << word.toStdString();
+        }
 }

@@ -41,8 +41,9 @@ TEST(AktarimKomutuArgumanlari, ReadsTheDayAndRefusesWhatIsNoDay)
         SCOPED_TRACE(arguments.join(u' ').toStdString());
         const AktarimKomutu komut(arguments, bugun);
         EXPECT_EQ(komut.gecerli(), c.gecerli) << komut.kullanimHatasi().toStdString();
-        if (c.gecerli)
+        if (c.gecerli) {
             EXPECT_EQ(komut.gun(), c.gun);
+        }
     }
     EXPECT_TRUE(AktarimKomutu::istendi({u"OrvToNetsis"_s, u"--gun"_s, u"1"_s, u"--aktar"_s}));
     EXPECT_FALSE(AktarimKomutu::istendi({u"--aktar"_s}));

@@ -61,7 +61,7 @@ void ErpFixture::satirReddet(const QString &tablo, int n)
 void ErpFixture::reddetmeyiKaldir()
 {
     const QString erpCatalog = TestDatabases::instance().erpCatalog();
-    for (const QString tablo : {u"EBT_KASATONETSIS"_s, u"EBT_ASISTONETSIS"_s})
+    for (const QString &tablo : {u"EBT_KASATONETSIS"_s, u"EBT_ASISTONETSIS"_s})
         TestDatabases::run(erpCatalog,
             u"SET client_min_messages = warning; DROP TRIGGER IF EXISTS test_satir_reddi ON %1"_s
                 .arg(tablo));

@@ -107,10 +107,9 @@ TEST_F(TFKartBulTest, HasItsEightPagesAndOpensOnTheAskedOne)
 TEST_F(TFKartBulTest, FindsADemoSaleByPnrCardNumberAndNationalId)
 {
     // The oldest card sale of the demo, far below the newest 100 rows.
-    const auto card = state().connections.DB.execute(
+    QSqlQuery q = state().connections.DB.execute(
         u"SELECT PNR, CARDNO, IDNO FROM VW_TOURCARDLIST WHERE CARDNO <> '' AND IDNO <> '' "
         "ORDER BY RESID LIMIT 1"_s);
-    QSqlQuery q = card;
     ASSERT_TRUE(q.next());
     const QString cardNo = q.value(1).toString();
     const QString idNo = q.value(2).toString();

@@ -97,11 +97,13 @@ TEST_F(KioskSearch, FindsTheBookingByPnrOrPaymentCard)
         booth.prompt.messages.clear();
         kiosk->sonuc = u"eski"_s;
         kiosk->ara(c.input);
-        if (c.messages.isEmpty())
+        if (c.messages.isEmpty()) {
             EXPECT_EQ(listed(u"PNR"_s), c.pnrs) << c.name;
+        }
         EXPECT_EQ(kiosk->yazdirEtkin, c.print) << c.name;
-        if (c.messages.isEmpty())
+        if (c.messages.isEmpty()) {
             EXPECT_EQ(kiosk->sonuc, c.result) << c.name;
+        }
         EXPECT_EQ(booth.prompt.messages, c.messages) << c.name;
     }
 }

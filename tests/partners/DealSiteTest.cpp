@@ -283,7 +283,7 @@ TEST(XmlCevapTest, ReadsTheSingleTextOfTheDocumentElement)
     EXPECT_EQ(
         XmlCevap::deger("<?xml version=\"1.0\"?>\n<s>&quot;k&amp;y&quot;</s>\n"), u"\"k&y\""_s);
     EXPECT_EQ(XmlCevap::deger("<s/>"), QString());
-    for (const QByteArray bad : {QByteArray("1"), QByteArray("<s>1</s><t/>"),
+    for (const QByteArray &bad : {QByteArray("1"), QByteArray("<s>1</s><t/>"),
              QByteArray("<s><v>1</v></s>"), QByteArray("<s>1"), QByteArray("  ")}) {
         SCOPED_TRACE(bad.toStdString());
         EXPECT_THROW(XmlCevap::deger(bad), NeskError);

@@ -111,8 +111,9 @@ TEST_F(CardExtension, OnlyRenewableCardsWithANationalIdAreLookedUp)
             EXPECT_EQ(kayitlar().TKart[0], before) << c.name;
         }
         EXPECT_EQ(booth.prompt.messages.size(), c.messages.size() * 2) << c.name;
-        if (!c.messages.isEmpty())
+        if (!c.messages.isEmpty()) {
             EXPECT_EQ(booth.prompt.messages.first(), c.messages.first()) << c.name;
+        }
     }
     EXPECT_EQ(yeniKartOkut, 0);
 }

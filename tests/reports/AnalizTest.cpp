@@ -464,7 +464,7 @@ TEST_F(AnalizTest, TheWindowShowsALongReadAndItsIptalStopsIt)
         if (!progress || !progress->isVisible() || lock.waiting() == 0)
             return;
         poll.stop();
-        EXPECT_TRUE(progress->isWindowModal());
+        EXPECT_EQ(progress->windowModality(), Qt::WindowModal);
         label = progress->labelText();
         saveScreenshot(*progress, u"reports-analysis-progress"_s);
         QTest::mouseClick(progress->findChild<QPushButton *>(), Qt::LeftButton);
