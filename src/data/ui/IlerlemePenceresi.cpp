@@ -26,6 +26,9 @@ QProgressDialog &IlerlemePenceresi::pencere(int total)
         m_pencere->setMinimumDuration(m_showAfterMs);
         m_pencere->setAutoClose(false);
         m_pencere->setAutoReset(false);
+        // Starts the delay anew: the dialog's own clock began with the default of four
+        // seconds, and a bar of unknown length never reports a step that would restart it.
+        m_pencere->setValue(0);
     }
     return *m_pencere;
 }
