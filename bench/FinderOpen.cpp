@@ -6,6 +6,7 @@
 // FinderOpenFirst is the first "Bul" of the day, FinderOpen the ones after it. The counter
 // accessible says whether the bridge was on, rows how many rows the two lists hold.
 #include "KasiyerGirisi.h"
+#include "MadeOnFirstUse.h"
 #include "app/ui/TMainForm.h"
 #include "finder/KartBul.h"
 #include "finder/ui/TFKartBul.h"
@@ -76,20 +77,9 @@ public:
     qsizetype rows = 0;
 };
 
-// Made on first use; the window goes before the application that runs it does.
-Gise &gise()
-{
-    static Gise *instance = nullptr;
-    if (!instance) {
-        instance = new Gise;
-        qAddPostRoutine([] { delete instance; });
-    }
-    return *instance;
-}
-
 void olc(benchmark::State &state)
 {
-    Gise &g = gise();
+    Gise &g = madeOnFirstUse<Gise>();
     for (auto _ : state) {
         const double millis = g.bul();
         if (millis < 0) {

@@ -10,6 +10,7 @@
 // the first and the last hundred, which should not drift as the day goes on (target: under
 // 40 ms).
 #include "KasiyerGirisi.h"
+#include "MadeOnFirstUse.h"
 #include "app/ui/TMainForm.h"
 #include "fiscal/SimulatorProcess.h"
 #include "sale/SatisTamamlama.h"
@@ -97,17 +98,6 @@ public:
     std::unique_ptr<TMainForm> form;
 };
 
-// Made on first use; the window goes before the application that runs it does.
-Gise &gise()
-{
-    static Gise *instance = nullptr;
-    if (!instance) {
-        instance = new Gise;
-        qAddPostRoutine([] { delete instance; });
-    }
-    return *instance;
-}
-
 // Resident memory of this process in kB.
 double vmRssKb()
 {
@@ -124,7 +114,7 @@ double vmRssKb()
 void SaleRoadMemory(benchmark::State &state)
 {
     constexpr int satislar = 1000;
-    Gise &g = gise();
+    Gise &g = madeOnFirstUse<Gise>();
     g.form->tamamlama().bekleme = 0ms;
     QString hata;
     for (auto _ : state) {
@@ -165,7 +155,7 @@ void SaleRoadMemory(benchmark::State &state)
 
 void SaleRoad(benchmark::State &state)
 {
-    Gise &g = gise();
+    Gise &g = madeOnFirstUse<Gise>();
     const auto bekleme = std::chrono::milliseconds(state.range(0));
     g.form->tamamlama().bekleme = bekleme;
     QString hata;

@@ -9,10 +9,10 @@
 #include "finder/OrnekSatis.h"
 #include "finder/Tahsilat.h"
 #include "fiscal/FaturaBilgileri.h"
+#include "support/TypedFields.h"
 
 #include <QFile>
 #include <QHash>
-#include <functional>
 
 using namespace Qt::StringLiterals;
 
@@ -166,13 +166,7 @@ TEST_F(GirdiTest, TheFormsRefuseAControlCharacterNamingTheFieldAndStoreNothing)
     const OrnekSatis kuponlu = OrnekSatis::yaz(db, {60, 40}, 100, 0, 0, 12, 1, 142, u"KUPON10"_s);
     const qint64 kuponSatiri = kuponlu.satirlar.at(1).id;
     const qint64 giderSayisi = scalar(u"SELECT COUNT(*) FROM PORTAL_EXPENSERECEIPT"_s).toLongLong();
-    const struct
-    {
-        const char *name;
-        QString caption;
-        std::function<bool()> enter;
-        std::function<bool()> unchanged;
-    } cases[] = {
+    const QList<TypedField> fields {
         {"collection PNR", u"PNR"_s, [&] { return Tahsilat(s).TahsilatBul(input); },
             [] { return true; }},
         {"expense slip name", u"Adı"_s,
@@ -210,14 +204,7 @@ TEST_F(GirdiTest, TheFormsRefuseAControlCharacterNamingTheFieldAndStoreNothing)
             },
             [&] { return !s.TFatura.has_value(); }},
     };
-    for (const auto &c : cases) {
-        SCOPED_TRACE(c.name);
-        booth.prompt.messages.clear();
-        EXPECT_FALSE(c.enter());
-        EXPECT_EQ(booth.prompt.messages,
-            QStringList {*MetinGirdisi::uygunsuzKarakter(c.caption, input)});
-        EXPECT_TRUE(c.unchanged());
-    }
+    expectEachFieldRefuses(fields, input, booth.prompt);
 }
 
 TEST(MetinGirdisi, RefusesControlCharactersAndBrokenTextNamingTheField)

@@ -2,9 +2,7 @@
 
 #include "app/MainState.h"
 #include "booth/KisiTipi.h"
-#include "data/MetinGirdisi.h"
-
-#include <functional>
+#include "support/TypedFields.h"
 
 using namespace Qt::StringLiterals;
 
@@ -28,13 +26,7 @@ TEST_F(YaziliGirdiTest, AControlCharacterIsRefusedAtTheBoxAndTheSaleKeepsItsValu
 {
     const QString input = u"AB"_s + QChar(0) + u"C"_s;
     MainState &s = state();
-    const struct
-    {
-        const char *name;
-        QString caption;
-        std::function<bool()> enter;
-        std::function<bool()> unchanged;
-    } cases[] = {
+    const QList<TypedField> fields {
         {"reason of the ticket type", u"İzin Veren Yetkili :"_s,
             [&] { return satis().sepet.setSebep(0, u"Okul Kartı"_s, input); },
             [&] { return s.TSepet[0].BILETTIPIYETKILI.isEmpty(); }},
@@ -60,13 +52,7 @@ TEST_F(YaziliGirdiTest, AControlCharacterIsRefusedAtTheBoxAndTheSaleKeepsItsValu
             },
             [&] { return s.TSepet[0].GORUNEN_URUNADI != input; }},
     };
-    for (const auto &c : cases) {
-        SCOPED_TRACE(c.name);
-        booth.prompt.messages.clear();
-        EXPECT_FALSE(c.enter());
-        EXPECT_EQ(messages(), QStringList {*MetinGirdisi::uygunsuzKarakter(c.caption, input)});
-        EXPECT_TRUE(c.unchanged());
-    }
+    expectEachFieldRefuses(fields, input, booth.prompt);
 }
 
 } // namespace

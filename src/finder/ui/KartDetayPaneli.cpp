@@ -3,14 +3,13 @@
 #include "app/MainState.h"
 #include "data/NeskError.h"
 #include "data/Prompt.h"
+#include "data/ui/IlerlemePenceresi.h"
 #include "finder/ResimSikistirma.h"
 #include "finder/ui/camera/Kamera.h"
 #include "ui_KartDetayPaneli.h"
 
-#include <QApplication>
 #include <QEvent>
 #include <QLocale>
-#include <QProgressDialog>
 
 using namespace Qt::StringLiterals;
 
@@ -140,21 +139,16 @@ void KartDetayPaneli::resimSec()
 void KartDetayPaneli::resimCikart()
 {
     ResimSikistirma arac(m_state->connections.DB, m_state->prompt, m_state->PhotoFolder);
-    QProgressDialog ilerleme(u"Resimler sıkıştırılıyor..."_s, u"İptal"_s, 0, 0, this);
-    ilerleme.setWindowModality(Qt::WindowModal);
-    ilerleme.setMinimumDuration(0);
+    IlerlemePenceresi ilerleme(this, u"resimIlerlemesi"_s, window()->windowTitle(), 0);
     ResimSikistirma::Sonuc sonuc;
     try {
         sonuc = arac.calistir([&ilerleme](int yapilan, int toplam) {
-            ilerleme.setMaximum(toplam);
-            ilerleme.setValue(yapilan);
-            QApplication::processEvents();
-            return !ilerleme.wasCanceled();
+            return ilerleme.bildir(u"Resimler sıkıştırılıyor..."_s, yapilan, toplam);
         });
     } catch (const NeskError &e) {
         m_state->prompt.error(e.text());
         return;
     }
-    ilerleme.close();
+    ilerleme.kapat();
     m_state->prompt.message(ResimSikistirma::ozet(sonuc));
 }
